@@ -1,0 +1,26 @@
+#include "platform/HandlerBoundary.h"
+
+#include <cstdio>
+
+#include "platform/Exceptions.h"
+#include "platform/TestSeams.h"
+
+namespace mawarin {
+
+namespace {
+int g_reported_count = 0;
+}
+
+void ReportUnhandledException(const char* where, const std::exception& e) {
+  ++g_reported_count;
+  const auto* platform = dynamic_cast<const PlatformException*>(&e);
+  const char* kind = platform ? platform->Kind() : "exception";
+  std::fprintf(stderr, "mawarin: %s in %s: %s\n", kind, where, e.what());
+  std::fflush(stderr);
+}
+
+namespace testing {
+int ReportedExceptionCount() { return g_reported_count; }
+}  // namespace testing
+
+}  // namespace mawarin

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mawarin {
+
+// Microseconds on a monotonic clock, as a Double. Tests may replace the source (TestSeams.h).
+double Microseconds();
+
+}  // namespace mawarin

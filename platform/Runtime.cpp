@@ -1,0 +1,34 @@
+#include "platform/Runtime.h"
+
+#include <QApplication>
+#include <memory>
+
+#include "platform/Thread.h"
+
+namespace mawarin {
+
+namespace {
+std::unique_ptr<QApplication> g_application;
+}
+
+void StartRuntime(int& argc, char** argv) {
+  if (QCoreApplication::instance() != nullptr) return;
+  g_application = std::make_unique<QApplication>(argc, argv);
+  // The program quits when its application says so, not when Qt sees no window left.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+bool RuntimeStarted() { return QCoreApplication::instance() != nullptr; }
+
+void StopRuntime() {
+  EndAllThreads();
+  g_application.reset();
+}
+
+int RunEventLoop() { return QCoreApplication::exec(); }
+
+void QuitEventLoop(int exit_code) { QCoreApplication::exit(exit_code); }
+
+void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace mawarin

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace mawarin {
+
+// The framework runtime: the one Qt application object and its event loop.
+// StartRuntime makes it (once; later calls do nothing); argc and argv must outlive it.
+void StartRuntime(int& argc, char** argv);
+bool RuntimeStarted();
+
+// Ends the cooperative threads that are still alive and destroys the application object; the
+// program calls it before main returns. Later calls do nothing.
+void StopRuntime();
+
+// Runs the event loop until QuitEventLoop; returns its exit code.
+int RunEventLoop();
+void QuitEventLoop(int exit_code = 0);
+
+// Handles the events that are waiting now (posted events, paints, timers that are due) and
+// returns without waiting for more.
+void ProcessPendingEvents();
+
+}  // namespace mawarin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Event.h"
+#include "platform/Object.h"
+
+namespace mawarin {
+
+class TimerDriver;
+
+// A timer on the main thread. Mode 0 is off, 1 fires once, 2 repeats every Period milliseconds.
+// Action is never re-entered: a timeout that comes while an earlier Action still runs (in a
+// nested event loop, say) is dropped.
+class Timer : public Object {
+ public:
+  static constexpr int kModeOff = 0;
+  static constexpr int kModeSingle = 1;
+  static constexpr int kModeMultiple = 2;
+
+  Timer();
+  ~Timer() override;
+
+  int Period() const { return period_; }
+  void SetPeriod(int milliseconds);
+  int Mode() const { return mode_; }
+  void SetMode(int mode);
+
+  // The timer's end: switched off for good when the object that holds it goes away.
+  virtual void Close();
+
+  Event<Timer> Action;
+
+ protected:
+  // The timer's handler of its own Action; subclasses override it to act on their own timer.
+  virtual void Event_Action();
+
+ private:
+  friend class TimerDriver;
+  void Fire();
+  void Rearm();
+
+  int period_ = 1000;
+  int mode_ = kModeOff;
+  bool in_action_ = false;
+  std::unique_ptr<TimerDriver> driver_;
+};
+
+}  // namespace mawarin
