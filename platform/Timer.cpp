@@ -2,6 +2,8 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "platform/HandlerBoundary.h"
@@ -15,6 +17,10 @@ std::vector<Timer*> g_live_timers;
 }  // namespace
 
 // Owns the Qt timer behind a Timer and keeps the list of live timers for the test seams.
+// A repeating timer keeps its phase: each timeout is aimed at the next point of the grid
+// start + k × Period, so late deliveries (a busy machine, a long handler) never shift the later
+// ones. Qt's own repeating timer re-phases after a late delivery, which would move every later
+// poll of the game clock away from its schedule points.
 class TimerDriver {
  public:
   explicit TimerDriver(Timer& owner) : owner_(owner) { g_live_timers.push_back(&owner_); }
@@ -28,13 +34,17 @@ class TimerDriver {
     if (!qt_timer_) {
       qt_timer_ = std::make_unique<QTimer>();
       qt_timer_->setTimerType(Qt::PreciseTimer);
-      QObject::connect(qt_timer_.get(), &QTimer::timeout, [this] { owner_.Fire(); });
+      qt_timer_->setSingleShot(true);
+      QObject::connect(qt_timer_.get(), &QTimer::timeout, [this] { OnTimeout(); });
     }
-    qt_timer_->setSingleShot(single);
-    qt_timer_->start(std::max(period, 0));
+    period_ms_ = std::max(period, 0);
+    repeating_ = !single;
+    anchor_us_ = NowUs();
+    qt_timer_->start(period_ms_);
   }
   void Disarm() {
     if (qt_timer_) qt_timer_->stop();
+    repeating_ = false;
   }
   static void FireNow(Timer& timer) { timer.Fire(); }
   static void RearmAll() {
@@ -42,8 +52,32 @@ class TimerDriver {
   }
 
  private:
+  static double NowUs() {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+
+  void OnTimeout() {
+    if (repeating_) ScheduleNext();
+    owner_.Fire();
+  }
+
+  void ScheduleNext() {
+    if (period_ms_ == 0) {
+      qt_timer_->start(0);
+      return;
+    }
+    const double period_us = period_ms_ * 1000.0;
+    const double now = NowUs();
+    const double passed = std::floor((now - anchor_us_) / period_us) + 1.0;
+    const double target = anchor_us_ + passed * period_us;
+    qt_timer_->start(static_cast<int>(std::ceil((target - now) / 1000.0)));
+  }
+
   Timer& owner_;
   std::unique_ptr<QTimer> qt_timer_;
+  int period_ms_ = 0;
+  bool repeating_ = false;
+  double anchor_us_ = 0.0;
 };
 
 Timer::Timer() : driver_(std::make_unique<TimerDriver>(*this)) {}
