@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Hooks that let tests drive the platform without a wall clock, a real pointer or real time.
 // Only tests (and the in-process probes in bench/) call them.
 
@@ -24,6 +26,13 @@ int FireActiveTimers();  // fires every timer whose Mode is not off; returns how
 void SetManualThreads(bool manual);
 void RunThreadRound();
 int LiveThreadCount();
+
+// Random numbers: a fixed seed gives a repeatable sequence.
+void SeedRnd(std::uint64_t seed);
+
+// The Option (Alt) key as AsyncAltKey reports it.
+void SetAltKey(bool down);
+void UseRealAltKey();
 
 // How many exceptions the handler boundary has reported so far.
 int ReportedExceptionCount();
