@@ -1,0 +1,311 @@
+#include "assets/ContactSheet.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "assets/CursorArt.h"
+#include "assets/Fonts.h"
+#include "assets/ResourceSet.h"
+#include "assets/SoundSynth.h"
+
+namespace mawarin::assets {
+
+namespace {
+
+constexpr int kSheetWidth = 1560;
+constexpr int kMargin = 16;
+constexpr int kLabelHeight = 18;
+const QColor kSheetColour(0xec, 0xee, 0xf1);
+const QColor kLabelColour(0x30, 0x36, 0x40);
+
+using Pictures = std::map<QString, QImage>;
+
+// The game's way of drawing a see-through picture: its pure white pixels are left out.
+void DrawSeeThrough(QImage& target, const QImage& source, QRect from, QPoint at) {
+  for (int y = 0; y < from.height(); ++y) {
+    for (int x = 0; x < from.width(); ++x) {
+      const QRgb p = source.pixel(from.x() + x, from.y() + y);
+      if ((p & 0xffffffU) == 0xffffffU) continue;
+      const QPoint to = at + QPoint(x, y);
+      if (target.rect().contains(to)) target.setPixel(to, p);
+    }
+  }
+}
+
+void Copy(QImage& target, const QImage& source, QRect from, QPoint at) {
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(at, source, from);
+}
+
+// A counter as the game draws it: figures of a glyph strip from the anchor, unerased.
+void DrawCounter(QImage& target, const QImage& strip, int value, int x, int y, char justify) {
+  const int w = strip.width();
+  const int h = strip.height() / 11;
+  std::vector<int> glyphs;
+  int m = std::abs(value);
+  do {
+    glyphs.push_back(m % 10);
+    m /= 10;
+  } while (m != 0);
+  if (value < 0) glyphs.push_back(10);
+  const int n = static_cast<int>(glyphs.size());
+  int left = x;
+  if (justify == 'R') left = x - w * n;
+  if (justify == 'C') left = static_cast<int>(std::floor(x - (w * n) / 2.0));
+  for (auto it = glyphs.rbegin(); it != glyphs.rend(); ++it, left += w) {
+    Copy(target, strip, QRect(0, *it * h, w, h), QPoint(left, y));
+  }
+}
+
+struct Stop {
+  int turns;
+  int error;
+};
+
+struct Scene {
+  std::vector<Stop> stops;
+  bool line_under_way;
+  int score;
+  int record;
+  int arrow;
+  int mark;  // −1: none
+  bool moving;
+  bool mirrored;
+  QString button;  // N, R or D
+};
+
+QImage Window(const Pictures& pics, const Scene& scene) {
+  QImage window(352, 192, QImage::Format_RGB32);
+
+  QImage history = pics.at("PanelLPict.png").copy();
+  int n = 0;
+  for (const Stop& stop : scene.stops) {
+    ++n;
+    QImage line = pics.at("PanelLdPict.png").copy(0, 0, 52, 11);
+    const QImage& figures = pics.at("Digit2Pict.png");
+    DrawCounter(line, figures, std::clamp(stop.turns, 0, 99), 15, 0, 'R');
+    DrawCounter(line, figures, std::clamp(stop.error, 0, 16), 32, 0, 'R');
+    DrawCounter(line, figures, std::max(0, 10 - 2 * stop.turns - 3 * stop.error), 52, 0, 'R');
+    Copy(history, line, line.rect(), QPoint(12, 3 + 12 * n));
+  }
+  if (scene.line_under_way) {
+    const QImage& marker = pics.at("StartPict.png");
+    Copy(history, marker, marker.rect(), QPoint(14, 3 + 12 * (n + 1)));
+  }
+  Copy(window, history, history.rect(), QPoint(0, 0));
+
+  QImage field = pics.at("BackPict.png").copy();
+  const auto frame = [&](int p) { return scene.mirrored ? (32 - p) % 32 : p; };
+  if (scene.mark >= 0) {
+    DrawSeeThrough(field, pics.at("FieldMarkPict.png"), QRect(frame(scene.mark) * 128, 0, 128, 128),
+                   QPoint(32, 32));
+  }
+  DrawSeeThrough(field, pics.at("WheelPict.png"),
+                 QRect(frame(scene.arrow) * 96, scene.moving ? 96 : 0, 96, 96), QPoint(48, 48));
+  Copy(window, field, field.rect(), QPoint(80, 0));
+
+  QImage score = pics.at("PanelRPict.png").copy();
+  const QImage& patch = pics.at("PanelRdPict.png");
+  Copy(score, patch, patch.rect(), QPoint(15, 15));
+  DrawCounter(score, pics.at("Digit1Pict.png"), scene.score, 40, 30, 'C');
+  DrawCounter(score, pics.at("Digit1Pict.png"), scene.record, 40, 70, 'C');
+  Copy(window, score, score.rect(), QPoint(272, 0));
+
+  const QImage& button = pics.at("StartBtnPict" + scene.button + ".png");
+  Copy(window, button, button.rect(), QPoint(272, 152));
+  return window;
+}
+
+QImage Scaled(const QImage& image, int factor) {
+  return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// A glyph strip laid out as a row, the glyphs one pixel apart.
+QImage GlyphRow(const QImage& strip) {
+  const int w = strip.width();
+  const int h = strip.height() / 11;
+  QImage row(11 * (w + 1) - 1, h, QImage::Format_RGB32);
+  row.fill(kSheetColour);
+  for (int k = 0; k < 11; ++k) Copy(row, strip, QRect(0, k * h, w, h), QPoint(k * (w + 1), 0));
+  return row;
+}
+
+QImage Checked(const QImage& image) {
+  QImage board(image.size(), QImage::Format_RGB32);
+  for (int y = 0; y < board.height(); ++y) {
+    for (int x = 0; x < board.width(); ++x) {
+      board.setPixel(x, y, ((x / 4 + y / 4) % 2) != 0 ? 0xffc8ccd2 : 0xff9aa0a8);
+    }
+  }
+  QPainter painter(&board);
+  painter.drawImage(0, 0, image);
+  return board;
+}
+
+QImage Waveform(const SoundSynth::Samples& samples, int width, int height) {
+  QImage wave(width, height, QImage::Format_RGB32);
+  wave.fill(QColor(0x1d, 0x22, 0x2b));
+  QPainter painter(&wave);
+  painter.setPen(QColor(0x3b, 0x43, 0x52));
+  painter.drawLine(0, height / 2, width, height / 2);
+  painter.setPen(QColor(0xff, 0xb3, 0x2e));
+  const double per_column = static_cast<double>(samples.size()) / width;
+  for (int x = 0; x < width; ++x) {
+    const auto from = static_cast<std::size_t>(x * per_column);
+    const auto to = std::min(samples.size(), static_cast<std::size_t>((x + 1) * per_column) + 1);
+    int lo = 0;
+    int hi = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      lo = std::min<int>(lo, samples[i]);
+      hi = std::max<int>(hi, samples[i]);
+    }
+    const auto y = [&](int v) { return height / 2 - v * (height / 2 - 2) / 32768; };
+    painter.drawLine(x, y(hi), x, y(lo));
+  }
+  return wave;
+}
+
+// Places pictures left to right with a caption above each, wrapping at the sheet's width.
+class Layout {
+ public:
+  explicit Layout(QImage& sheet) : sheet_(sheet) {}
+
+  void Heading(const QString& text) {
+    NewRow();
+    y_ += 8;
+    Label(text, QPoint(kMargin, y_), 15);
+    y_ += 24;
+  }
+
+  void Place(const QImage& image, const QString& caption) {
+    const int width = std::max(image.width(), Label(caption, QPoint(-1000, -1000), 11));
+    if (x_ + width > kSheetWidth - kMargin && x_ > kMargin) NewRow();
+    Label(caption, QPoint(x_, y_), 11);
+    QPainter painter(&sheet_);
+    painter.drawImage(x_, y_ + kLabelHeight, image);
+    x_ += width + kMargin;
+    row_height_ = std::max(row_height_, image.height() + kLabelHeight);
+  }
+
+  void NewRow() {
+    if (x_ == kMargin) return;
+    x_ = kMargin;
+    y_ += row_height_ + kMargin;
+    row_height_ = 0;
+  }
+
+  int Bottom() const { return y_ + row_height_ + kMargin; }
+
+ private:
+  // Returns the label's width.
+  int Label(const QString& text, QPoint at, int size) {
+    QPainter painter(&sheet_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addText(0, 0, Fonts::Gothic(size), text);
+    path.translate(at.x() - path.boundingRect().left(), at.y() - path.boundingRect().top());
+    painter.fillPath(path, kLabelColour);
+    return static_cast<int>(std::ceil(path.boundingRect().width()));
+  }
+
+  QImage& sheet_;
+  int x_ = kMargin;
+  int y_ = kMargin;
+  int row_height_ = 0;
+};
+
+void PlaceFrames(Layout& layout, const QImage& strip, int size, int row, const QString& name, bool composed,
+                 const QImage& back, int origin) {
+  for (int k = 0; k < 32; ++k) {
+    QImage frame = strip.copy(k * size, row * size, size, size);
+    if (composed) {
+      QImage under = back.copy(origin, origin, size, size);
+      DrawSeeThrough(under, frame, frame.rect(), QPoint(0, 0));
+      frame = under;
+    }
+    layout.Place(frame, QString("%1 %2").arg(name).arg(k));
+  }
+}
+
+}  // namespace
+
+QImage ContactSheet::Make() {
+  Pictures pics;
+  for (const ResourceSet::Picture& p : ResourceSet::Pictures()) pics[p.file] = p.image;
+
+  QImage sheet(kSheetWidth, 5200, QImage::Format_RGB32);
+  sheet.fill(kSheetColour);
+  Layout layout(sheet);
+
+  layout.Heading("Main window as the game draws it (2x)");
+  const std::vector<Stop> game = {{0, 1}, {0, 0}, {1, 2}, {0, 3}, {0, 0}, {2, 0}, {0, 1}, {0, 2}, {3, 1}, {0, 0}};
+  layout.Place(Scaled(Window(pics, {game, false, 52, 64, 0, -1, false, false, "N"}), 2), "ready: last game and record");
+  layout.Place(Scaled(Window(pics, {{game.begin(), game.begin() + 4}, true, 26, 64, 11, 20, true, false, "D"}), 2),
+               "running, mark shown (motion row)");
+  layout.NewRow();
+  layout.Place(Scaled(Window(pics, {{game.begin(), game.begin() + 2}, false, 20, 100, 20, 20, false, false, "R"}), 2),
+               "stopped on the mark, button pushed");
+  layout.Place(Scaled(Window(pics, {{}, false, 0, 0, 3, 10, false, true, "D"}), 2), "1 April: mirrored, arrow 3, mark 10");
+
+  const QImage& back = pics.at("BackPict.png");
+  layout.Heading("WheelPict, top row (standing, slow), over BackPict");
+  PlaceFrames(layout, pics.at("WheelPict.png"), 96, 0, "W", true, back, 48);
+  layout.Heading("WheelPict, bottom row (fast), over BackPict");
+  PlaceFrames(layout, pics.at("WheelPict.png"), 96, 1, "W'", true, back, 48);
+  layout.Heading("FieldMarkPict over BackPict");
+  PlaceFrames(layout, pics.at("FieldMarkPict.png"), 128, 0, "M", true, back, 32);
+  layout.Heading("Raw frames: pure white is see-through");
+  layout.Place(pics.at("WheelPict.png").copy(0, 0, 96 * 6, 192), "WheelPict frames 0-5");
+  layout.Place(pics.at("FieldMarkPict.png").copy(0, 0, 128 * 5, 128), "FieldMarkPict frames 0-4");
+
+  layout.Heading("Pictures");
+  layout.Place(back, "BackPict");
+  for (const char* name : {"PanelLPict.png", "PanelRPict.png", "PanelRdPict.png"}) {
+    layout.Place(Scaled(pics.at(name), 2), QString(name) + " (2x)");
+  }
+  layout.NewRow();
+  for (const char* name : {"Digit1Pict.png", "Digit2Pict.png"}) {
+    layout.Place(Scaled(GlyphRow(pics.at(name)), 4), QString(name) + " as a row (4x)");
+  }
+  for (const char* name : {"PanelLdPict.png", "StartPict.png"}) {
+    layout.Place(Scaled(pics.at(name), 4), QString(name) + " (4x)");
+  }
+  for (const char* name : {"StartBtnPictN.png", "StartBtnPictR.png", "StartBtnPictD.png", "StartBtnPictM.png"}) {
+    layout.Place(Scaled(pics.at(name), 3), QString(name) + " (3x)");
+  }
+  layout.NewRow();
+  for (const char* name : {"IconPict.png", "KestraworkPict.png", "TargetSystemPict.png"}) {
+    layout.Place(Scaled(pics.at(name), 6), QString(name) + " (6x)");
+  }
+  for (const ResourceSet::Picture& cursor : ResourceSet::Cursors()) {
+    QImage shown = Checked(Scaled(cursor.image, 6));
+    const QStringList hot = cursor.image.text("HotSpot").split(',');
+    QPainter painter(&shown);
+    painter.setPen(QColor(0xe0, 0x20, 0x60));
+    painter.drawRect(hot[0].toInt() * 6, hot[1].toInt() * 6, 5, 5);
+    painter.end();
+    layout.Place(shown, cursor.file + " (6x, hot spot boxed)");
+  }
+  layout.NewRow();
+  for (const char* name : {"IconPict.png", "KestraworkPict.png"}) layout.Place(pics.at(name), name);
+  layout.Place(pics.at("TargetSystemPict.png").copy(0, 32, 16, 8), "badge tile");
+
+  layout.Heading("Sounds");
+  const std::pair<const char*, SoundSynth::Samples> sounds[] = {
+      {"StopSnd", SoundSynth::Stop()}, {"HitSnd", SoundSynth::Hit()},
+      {"LockSnd", SoundSynth::Lock()}, {"EndSnd", SoundSynth::End()},
+      {"SoundVolSnd", SoundSynth::VolumeSample()}, {"SilenceSnd", SoundSynth::Silence()}};
+  for (const auto& [name, samples] : sounds) {
+    const double ms = 1000.0 * static_cast<double>(samples.size()) / SoundSynth::kSampleRate;
+    layout.Place(Waveform(samples, 480, 64), QString("%1  %2 ms").arg(name).arg(ms, 0, 'f', 0));
+  }
+  return sheet.copy(0, 0, kSheetWidth, layout.Bottom());
+}
+
+}  // namespace mawarin::assets

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+namespace mawarin::assets {
+
+// The three mouse cursors, kept by number in the resources folder.
+//
+// File format: cursor number N is the file "CursorN.png" (Cursor168.png, Cursor169.png,
+// Cursor170.png): a 32 × 32 PNG with an alpha channel, drawn at its own size, and a PNG text
+// entry with the key "HotSpot" whose value is "X,Y": two decimal integers with
+// 0 <= X < width and 0 <= Y < height, the pixel that is the pointer's position. A file that is
+// missing, unreadable, or without a valid hot spot counts as no cursor of that number.
+class CursorArt {
+ public:
+  static constexpr int kSize = 32;
+  static constexpr int kButton = 168;      // over the enabled start button
+  static constexpr int kWheelIdle = 169;   // over the field while the disc is idle or stopped
+  static constexpr int kWheelRunning = 170;  // over the field while a stop can be made
+
+  struct Cursor {
+    QImage image;
+    QPoint hot_spot;
+  };
+
+  static Cursor Make(int number);
+  static QString FileName(int number);
+  // The image with its hot spot written into it, ready to be saved as the file.
+  static QImage Stamped(const Cursor& cursor);
+};
+
+}  // namespace mawarin::assets

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+namespace mawarin::assets {
+
+// Slanted seven-segment figures for the score and the record, the unlit segments faintly
+// visible as on a real display.
+class SegmentDigits {
+ public:
+  static constexpr int kWidth = 14;
+  static constexpr int kHeight = 20;
+
+  // The strip: 0 to 9, then the minus sign, each kWidth × kHeight, stacked from the top.
+  static QImage Strip(QColor lit, QColor unlit, QColor background);
+};
+
+}  // namespace mawarin::assets

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <cstdlib>
+
+// The generated resources folder of this build, and small readers for the tests that look at
+// its files.
+namespace mawarin::testing {
+
+inline QString ResourcePath(const QString& name) {
+  return QString::fromUtf8(MAWARIN_RESOURCES_DIR) + "/" + name;
+}
+
+// The picture as ARGB32, or a null image when the file is missing or unreadable.
+inline QImage LoadResourcePicture(const QString& name) {
+  const QImage image(ResourcePath(name));
+  return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+inline bool IsPureWhite(QRgb p) { return (p & 0xffffffU) == 0xffffffU; }
+
+inline double Luminance(QRgb p) { return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p); }
+
+inline int ColourDistance(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+}  // namespace mawarin::testing

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "assets/ResourceSet.h"
+#include "tests/support/ResourceFiles.h"
+
+namespace mawarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "mawarin-assets-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the whole generator once more, here, and compares with what the build wrote: the same
+// bytes prove that the output does not vary from run to run and that the build's copy is
+// current with the generator's code.
+TEST(ResourceGenerator, WritesTheBuildsExactFilesIntoANewFolder) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch.path() / "app" / "Resources";
+  assets::ResourceSet::WriteAll(QString::fromStdString(folder.string()));
+
+  std::set<std::string> written;
+  for (const auto& entry : fs::directory_iterator(folder)) written.insert(entry.path().filename().string());
+  EXPECT_EQ(written.size(), 26U);
+  for (const std::string& name : written) {
+    SCOPED_TRACE(name);
+    const QByteArray fresh = ReadAll(QString::fromStdString((folder / name).string()));
+    const QByteArray built = ReadAll(testing::ResourcePath(QString::fromStdString(name)));
+    EXPECT_FALSE(fresh.isEmpty());
+    EXPECT_TRUE(fresh == built) << "differs from the build's copy";
+  }
+}
+
+TEST(ResourceGenerator, FailsLoudlyWhenTheFolderCannotBeMade) {
+  ScratchFolder scratch;
+  const fs::path blocker = scratch.path() / "not-a-folder";
+  std::ofstream(blocker) << "x";
+  EXPECT_THROW(assets::ResourceSet::WriteAll(QString::fromStdString((blocker / "Resources").string())),
+               std::runtime_error);
+}
+
+}  // namespace
+}  // namespace mawarin
