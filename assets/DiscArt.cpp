@@ -148,9 +148,9 @@ QImage DiscArt::MarkLayer(double degrees) {
   const QPointF heart(0.0, -(kMarkTip + kMarkBase) / 2.0 - 1.0);
   QRadialGradient glow(heart, 9.0);
   QColor warm = Palette::Mark();
-  warm.setAlpha(120);
+  warm.setAlpha(150);
   glow.setColorAt(0.0, warm);
-  warm.setAlpha(40);
+  warm.setAlpha(55);
   glow.setColorAt(0.55, warm);
   warm.setAlpha(0);
   glow.setColorAt(1.0, warm);

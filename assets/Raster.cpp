@@ -1,5 +1,6 @@
 #include "assets/Raster.h"
 
+#include <array>
 #include <cstdint>
 
 namespace mawarin::assets {
@@ -26,11 +27,10 @@ QImage Raster::Average(const std::vector<QImage>& layers) {
   const int height = layers.front().height();
   const auto count = static_cast<std::uint32_t>(layers.size());
   QImage result = Canvas(width, height);
-  std::vector<std::uint32_t> sums(4);
   for (int y = 0; y < height; ++y) {
     auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
     for (int x = 0; x < width; ++x) {
-      std::fill(sums.begin(), sums.end(), 0U);
+      std::array<std::uint32_t, 4> sums{};
       for (const QImage& layer : layers) {
         const QRgb p = reinterpret_cast<const QRgb*>(layer.constScanLine(y))[x];
         sums[0] += static_cast<std::uint32_t>(qAlpha(p));

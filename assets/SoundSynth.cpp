@@ -137,7 +137,7 @@ SoundSynth::Samples SoundSynth::Lock() {
 }
 
 SoundSynth::Samples SoundSynth::End() {
-  Signal s = Blank(1.25);
+  Signal s = Blank(1.1);
   constexpr double kStep = 0.11;
   AddNote(s, {0.0, kStep - 0.02, 784.0, 0.8}, 0.03);            // G5
   AddNote(s, {kStep, kStep - 0.02, 1046.5, 0.8}, 0.03);         // C6

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/ContactSheet.h"
 #include "assets/ResourceSet.h"
 #include "tests/support/ResourceFiles.h"
 
@@ -67,6 +68,13 @@ TEST(ResourceGenerator, FailsLoudlyWhenTheFolderCannotBeMade) {
   std::ofstream(blocker) << "x";
   EXPECT_THROW(assets::ResourceSet::WriteAll(QString::fromStdString((blocker / "Resources").string())),
                std::runtime_error);
+}
+
+// The sheet is made only on request, so nothing else would notice it breaking.
+TEST(ResourceGenerator, MakesAContactSheet) {
+  const QImage sheet = assets::ContactSheet::Make();
+  EXPECT_FALSE(sheet.isNull());
+  EXPECT_GT(sheet.height(), 192);
 }
 
 }  // namespace
