@@ -12,6 +12,14 @@ inline std::int32_t Int32Mul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
+inline std::int32_t Int32Add(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+inline std::int32_t Int32Sub(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 // A Double taken down to a whole number and converted to Int32, saturating at the limits.
 inline std::int32_t FloorToInt32(double value) {
   const double floored = std::floor(value);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/InputState.h"
 #include "platform/Thread.h"
 
 namespace mawarin {
@@ -13,7 +14,10 @@ std::unique_ptr<QApplication> g_application;
 
 void StartRuntime(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return;
+  // Whole scale factors only, so that pictures stay crisp on a high-DPI screen.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   g_application = std::make_unique<QApplication>(argc, argv);
+  StartFollowingInput();
   // The program quits when its application says so, not when Qt sees no window left.
   QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -5,8 +5,17 @@
 // Hooks that let tests drive the platform without a wall clock, a real pointer or real time.
 // Only tests (and the in-process probes in bench/) call them.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+
 namespace mawarin {
+class Picture;
+class Sound;
 class Timer;
+class Window;
 }
 
 namespace mawarin::testing {
@@ -36,5 +45,46 @@ void UseRealAltKey();
 
 // How many exceptions the handler boundary has reported so far.
 int ReportedExceptionCount();
+
+// --- Drawing, controls, input, sound, date, resources ---
+
+// Input state: once set, the fake button state and pointer position (in the coordinates of
+// whichever window asks) are answered until UseRealInputState.
+void SetFakeMouseButtonDown(bool down);
+void SetFakePointer(std::int32_t x, std::int32_t y);
+void UseRealInputState();
+
+// Mouse events delivered to a window's content as the window system delivers them, at points in
+// the window's coordinates. Each also sets the fake pointer and button state to match.
+void SendMouseDown(Window& window, std::int32_t x, std::int32_t y);
+void SendMouseMove(Window& window, std::int32_t x, std::int32_t y);
+void SendMouseUp(Window& window, std::int32_t x, std::int32_t y);
+void SendMouseLeave(Window& window);
+
+// What the window's content shows now, painted afresh into a picture.
+Ref<Picture> GrabWindow(Window& window);
+// Writes the picture as a PNG file; false when it cannot.
+bool SavePicture(const Picture& picture, const std::string& path);
+
+// Sound: while recording, Play sounds nothing and notes the sound's name and volume instead.
+struct PlayedSound {
+  std::string name;
+  std::int32_t volume;
+  bool operator==(const PlayedSound&) const = default;
+};
+inline constexpr const char* kBeepName = "(system beep)";
+void StartRecordingSounds();
+void StopRecordingSounds();
+std::vector<PlayedSound> RecordedSounds();
+// A sound of that name without a file behind it; it plays only into the recorder.
+Ref<Sound> NewTestSound(const std::string& name);
+
+// Today: once set, Today() answers the set day until UseRealToday.
+void SetFakeToday(std::int32_t month, std::int32_t day);
+void UseRealToday();
+
+// The resources folder: once set, ResourcesFolder() answers the path until UseRealResourcesFolder.
+void SetResourcesFolder(const std::string& path);
+void UseRealResourcesFolder();
 
 }  // namespace mawarin::testing

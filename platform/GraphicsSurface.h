@@ -1,0 +1,33 @@
+#pragma once
+
+// Inside the platform only: what a Graphics draws on.
+
+#include <QPainter>
+#include <QRect>
+#include <functional>
+
+#include "platform/Color.h"
+#include "platform/Object.h"
+
+namespace mawarin {
+
+class Graphics;
+
+class GraphicsSurface {
+ public:
+  virtual ~GraphicsSurface() = default;
+
+  // Runs one drawing operation with a painter over the surface; the operation answers the area
+  // it changed.
+  virtual void Paint(const std::function<QRect(QPainter&)>& operation) = 0;
+  virtual Color Pixel(int x, int y) const = 0;
+  // The picture drawn on, if the surface is one; a picture drawn into itself is copied first.
+  virtual const void* Target() const { return nullptr; }
+};
+
+// A Graphics over the painter of a paint event. EndPainting cuts it loose when the paint ends;
+// a Graphics kept after that throws NilObjectException when used.
+Ref<Graphics> GraphicsOverPainter(QPainter& painter);
+void EndPainting(Graphics& graphics);
+
+}  // namespace mawarin

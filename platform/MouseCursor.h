@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Object.h"
+#include "platform/Picture.h"
+
+namespace mawarin {
+
+// A mouse cursor: an image and the point of it that is the pointer's position.
+class MouseCursor : public Object {
+ public:
+  // An empty image is a call through an empty reference.
+  MouseCursor(const Ref<Picture>& image, std::int32_t hot_x, std::int32_t hot_y);
+
+  const Ref<Picture>& Image() const { return image_; }
+  std::int32_t HotX() const { return hot_x_; }
+  std::int32_t HotY() const { return hot_y_; }
+
+ private:
+  Ref<Picture> image_;
+  std::int32_t hot_x_;
+  std::int32_t hot_y_;
+};
+
+}  // namespace mawarin
