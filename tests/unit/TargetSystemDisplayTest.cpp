@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/Resources.h"
+#include "kit/TargetSystemDisplay.h"
+#include "platform/TestSeams.h"
+#include "platform/Window.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/TempFolder.h"
+
+namespace mawarin {
+namespace {
+
+using testing::PixelOf;
+
+// Every pixel of the tile (columns 0 to 15, rows 32 to 39) has a colour of its own; the rest
+// of the picture is black.
+Color TileColor(std::int32_t x, std::int32_t y) { return RGB(8 + 15 * x, 100 + 20 * y, 77); }
+
+Ref<Picture> BadgePicture() {
+  Ref<Picture> p = testing::SolidPicture(24, 48, testing::kBlack);
+  for (std::int32_t y = 0; y < 8; ++y) {
+    for (std::int32_t x = 0; x < 16; ++x) testing::Fill(p, x, 32 + y, 1, 1, TileColor(x, y));
+  }
+  return p;
+}
+
+class TargetSystemDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ForgetLoadedResources();
+    testing::SetResourcesFolder(folder_.Path().string());
+  }
+  void TearDown() override {
+    window_->Close();
+    testing::ForgetLoadedResources();
+    testing::UseRealResourcesFolder();
+  }
+
+  void SavePicture() { ASSERT_TRUE(testing::SavePicture(*BadgePicture(), folder_.File("TargetSystemPict.png"))); }
+
+  Ref<TargetSystemDisplay> Place(std::int32_t width, std::int32_t height) {
+    Ref<TargetSystemDisplay> badge = New<TargetSystemDisplay>();
+    badge->SetBounds(10, 5, width, height);
+    window_->AddControl(badge, "TheTargetSystemDisplay");
+    window_->Show();
+    return badge;
+  }
+
+  // Whether the screen shows the tile at the badge's place, pixel for pixel.
+  static bool ShowsTile(const Ref<Picture>& screen) {
+    for (std::int32_t y = 0; y < 8; ++y) {
+      for (std::int32_t x = 0; x < 16; ++x) {
+        if (!(PixelOf(screen, 10 + x, 5 + y) == TileColor(x, y))) return false;
+      }
+    }
+    return true;
+  }
+
+  testing::TempFolder folder_;
+  Ref<Window> window_ = New<Window>(60, 40, "About");
+};
+
+TEST_F(TargetSystemDisplayTest, ShowsTheTileOfThePicture1To1) {
+  SavePicture();
+  Place(16, 8);
+  EXPECT_TRUE(ShowsTile(testing::GrabWindow(*window_)));
+}
+
+TEST_F(TargetSystemDisplayTest, InALargerControlOnlyTheTopLeftTileIsPainted) {
+  SavePicture();
+  Place(30, 20);
+  Ref<Picture> screen = testing::GrabWindow(*window_);
+  EXPECT_TRUE(ShowsTile(screen));
+  const Color background = PixelOf(screen, 59, 39);  // outside every control
+  EXPECT_TRUE(testing::AllOf(screen, 26, 5, 14, 20, background));
+  EXPECT_TRUE(testing::AllOf(screen, 10, 13, 30, 12, background));
+}
+
+TEST_F(TargetSystemDisplayTest, LaterPaintsUseTheKeptPictureWithoutTheFile) {
+  SavePicture();
+  Place(16, 8);
+  EXPECT_TRUE(ShowsTile(testing::GrabWindow(*window_)));
+  std::filesystem::remove(folder_.File("TargetSystemPict.png"));
+  EXPECT_TRUE(ShowsTile(testing::GrabWindow(*window_)));
+}
+
+TEST_F(TargetSystemDisplayTest, WithoutThePictureThePaintFailsAsACallThroughAnEmptyReference) {
+  Place(16, 8);
+  const int reported = testing::ReportedExceptionCount();
+  Ref<Picture> screen = testing::GrabWindow(*window_);
+  EXPECT_GT(testing::ReportedExceptionCount(), reported);
+  EXPECT_FALSE(ShowsTile(screen));
+}
+
+TEST(TargetSystemPict, IsLookedForAgainUntilItLoadsThenKept) {
+  testing::TempFolder folder;
+  testing::ForgetLoadedResources();
+  testing::SetResourcesFolder(folder.Path().string());
+  EXPECT_FALSE(TargetSystemPict());
+
+  ASSERT_TRUE(testing::SavePicture(*BadgePicture(), folder.File("TargetSystemPict.png")));
+  Ref<Picture> loaded = TargetSystemPict();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Height(), 48);
+  EXPECT_EQ(loaded->Transparent(), 0);
+  EXPECT_EQ(TargetSystemPict(), loaded);
+
+  testing::SetResourcesFolder("");  // no resources folder: the kept picture still answers
+  EXPECT_EQ(TargetSystemPict(), loaded);
+
+  testing::ForgetLoadedResources();
+  EXPECT_FALSE(TargetSystemPict());
+  testing::UseRealResourcesFolder();
+}
+
+}  // namespace
+}  // namespace mawarin
