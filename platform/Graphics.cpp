@@ -34,8 +34,6 @@ class PictureSurface : public GraphicsSurface {
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
   }
 
-  const void* Target() const override { return &Locked(); }
-
  private:
   Picture& Locked() const {
     // The picture owns its Graphics, so a Graphics kept beyond its picture finds nothing here.
@@ -100,8 +98,9 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, std::int32_t x, std::int
                            std::int32_t source_width, std::int32_t source_height) {
   const Picture& source = *picture;
   if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return;
-  // Drawing a picture into itself reads from a copy taken before the first pixel changes.
-  const QImage image = surface_->Target() == &source ? source.Bits().Drawable().copy() : source.Bits().Drawable();
+  // A shared copy: when a picture is drawn into itself, the painter's write detaches the target,
+  // so the pixels are read as they were before the draw.
+  const QImage image = source.Bits().Drawable();
   const QRect to(x, y, width, height);
   const QRect from(source_x, source_y, source_width, source_height);
   const bool old_renderer = use_old_renderer_;

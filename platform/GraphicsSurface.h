@@ -21,8 +21,6 @@ class GraphicsSurface {
   // it changed.
   virtual void Paint(const std::function<QRect(QPainter&)>& operation) = 0;
   virtual Color Pixel(int x, int y) const = 0;
-  // The picture drawn on, if the surface is one; a picture drawn into itself is copied first.
-  virtual const void* Target() const { return nullptr; }
 };
 
 // A Graphics over the painter of a paint event. EndPainting cuts it loose when the paint ends;

@@ -202,6 +202,12 @@ TEST_F(PictureButtonTest, WithoutAMaskTheWholeControlIsTheHitArea) {
     Up(x, y);
   }
   EXPECT_EQ(log_, (std::vector<std::string>{"Action", "Action", "Action"}));
+
+  Down(39, 19);
+  Drag(40, 19);  // just off the control
+  EXPECT_FALSE(button_->ButtonPushed);
+  Up(40, 19);
+  EXPECT_EQ(log_.size(), 3U);
 }
 
 TEST_F(PictureButtonTest, APressOnTheDisabledButtonIsRefusedAndChangesNothing) {

@@ -1,0 +1,107 @@
+// Measures what the kit does in every game tick: composing the 192 x 192 disc field from three
+// picture rectangles (background, a mark frame and a disc frame, the last two see-through) into
+// an 8-bit off-screen picture with the old renderer, and starting a sound (which must not block,
+// also without an audio device). Also the one-bit copy that a picture button makes of its mask.
+//
+//   kit_bench [--benchmark_min_time=2]
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+#include "platform/Runtime.h"
+#include "platform/Sound.h"
+
+namespace mawarin {
+namespace {
+
+Ref<Picture> Pattern(std::int32_t width, std::int32_t height, std::int32_t step) {
+  Ref<Picture> p = Picture::Create(width, height, 32);
+  const Ref<Graphics> g = p->Graphics();
+  for (std::int32_t x = 0; x < width; x += step) {
+    g->SetForeColor(RGB((x * 7) % 256, (x * 3) % 256, 200));
+    g->FillRect(x, x % height, step / 2 + 1, height / 2);
+  }
+  return p;
+}
+
+void ComposeField(benchmark::State& state) {
+  const Ref<Picture> back = Pattern(192, 192, 6);
+  const Ref<Picture> marks = Pattern(4096, 128, 10);
+  const Ref<Picture> wheels = Pattern(3072, 192, 8);
+  marks->SetTransparent(1);
+  wheels->SetTransparent(1);
+  const Ref<Picture> field = Picture::Create(192, 192, 8);
+  const Ref<Graphics> g = field->Graphics();
+  g->SetUseOldRenderer(true);
+
+  std::int32_t position = 0;
+  for (auto _ : state) {
+    g->DrawPicture(back, 0, 0);
+    g->DrawPicture(marks, 32, 32, 128, 128, 128 * position, 0, 128, 128);
+    g->DrawPicture(wheels, 48, 48, 96, 96, 96 * position, 96, 96, 96);
+    position = (position + 1) % 32;
+    benchmark::DoNotOptimize(field.Get());
+  }
+}
+BENCHMARK(ComposeField)->Unit(benchmark::kMicrosecond);
+
+void OneBitMaskCopy(benchmark::State& state) {
+  const Ref<Picture> mask = Pattern(80, 40, 4);
+  for (auto _ : state) {
+    Ref<Picture> copy = Picture::Create(80, 40, 1);
+    copy->Graphics()->SetUseOldRenderer(true);
+    copy->Graphics()->DrawPicture(mask, 0, 0);
+    benchmark::DoNotOptimize(copy.Get());
+  }
+}
+BENCHMARK(OneBitMaskCopy)->Unit(benchmark::kMicrosecond);
+
+// A mono 16-bit PCM WAV file of a tenth of a second.
+std::string WriteWav() {
+  const std::string path = (std::filesystem::temp_directory_path() / "mawarin-kit-bench.wav").string();
+  auto u32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+  };
+  const std::uint32_t bytes = 1600;
+  std::ofstream(path, std::ios::binary) << "RIFF" << u32(36 + bytes) << "WAVEfmt " << u32(16)
+                                        << std::string("\x01\x00\x01\x00", 4) << u32(8000) << u32(16000)
+                                        << std::string("\x02\x00\x10\x00", 4) << "data" << u32(bytes)
+                                        << std::string(bytes, '\0');
+  return path;
+}
+
+void PlaySound(benchmark::State& state) {
+  const std::string path = WriteWav();
+  const Ref<Sound> sound = Sound::Open(path);
+  if (!sound) {
+    state.SkipWithError("the WAV file did not load");
+    return;
+  }
+  for (auto _ : state) {
+    sound->SetVolume(50);
+    sound->Play();
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(PlaySound)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mawarin
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  mawarin::StartRuntime(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  mawarin::StopRuntime();
+  return 0;
+}
