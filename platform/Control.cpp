@@ -1,5 +1,7 @@
 #include "platform/Control.h"
 
+#include <algorithm>
+
 #include "platform/ControlWidget.h"
 #include "platform/InputState.h"
 #include "platform/Window.h"

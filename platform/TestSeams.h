@@ -5,7 +5,6 @@
 // Hooks that let tests drive the platform without a wall clock, a real pointer or real time.
 // Only tests (and the in-process probes in bench/) call them.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 

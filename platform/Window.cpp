@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include "platform/Canvas.h"
 #include "platform/Control.h"
 #include "platform/ControlWidget.h"
 #include "platform/HandlerBoundary.h"
