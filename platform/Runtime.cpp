@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/InputState.h"
+#include "platform/Sound.h"
 #include "platform/Thread.h"
 
 namespace mawarin {
@@ -26,6 +27,7 @@ bool RuntimeStarted() { return QCoreApplication::instance() != nullptr; }
 
 void StopRuntime() {
   EndAllThreads();
+  WaitForSoundLoads();
   g_application.reset();
 }
 

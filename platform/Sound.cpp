@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QSoundEffect>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "platform/TestSeams.h"
@@ -60,20 +63,65 @@ bool IsPlayableWav(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Every Qt sound effect that exists, also those whose Sound has gone while Qt still loads their
+// samples in the background: the runtime waits for those loads before it ends, since Qt's loader
+// thread cannot be cut off midway without losing what it holds.
+std::set<QSoundEffect*>& LiveEffects() {
+  static std::set<QSoundEffect*> effects;
+  return effects;
+}
+
+bool IsLoading(const QSoundEffect* effect) { return effect->status() == QSoundEffect::Loading; }
+
+void Dispose(QSoundEffect* effect) {
+  LiveEffects().erase(effect);
+  delete effect;
+}
+
+}  // namespace
+
 // The player behind a Sound; tests make sounds without one.
 class SoundEffect {
  public:
-  explicit SoundEffect(const std::string& path) {
-    effect_.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+  explicit SoundEffect(const std::string& path) : effect_(new QSoundEffect) {
+    LiveEffects().insert(effect_);
+    effect_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
   }
+  ~SoundEffect() {
+    if (!IsLoading(effect_)) {
+      Dispose(effect_);
+      return;
+    }
+    QSoundEffect* loading = effect_;
+    QObject::connect(loading, &QSoundEffect::statusChanged, [loading] {
+      if (!IsLoading(loading)) QMetaObject::invokeMethod(loading, [loading] { Dispose(loading); }, Qt::QueuedConnection);
+    });
+  }
+  SoundEffect(const SoundEffect&) = delete;
+  SoundEffect& operator=(const SoundEffect&) = delete;
+
   void Play(std::int32_t volume) {
-    effect_.setVolume(static_cast<float>(volume) / 100.0F);
-    effect_.play();
+    effect_->setVolume(static_cast<float>(volume) / 100.0F);
+    effect_->play();
   }
 
  private:
-  QSoundEffect effect_;
+  QSoundEffect* effect_;
 };
+
+void WaitForSoundLoads() {
+  if (QCoreApplication::instance() == nullptr) return;
+  auto any_loading = [] { return std::any_of(LiveEffects().begin(), LiveEffects().end(), IsLoading); };
+  const QDeadlineTimer deadline(2000);
+  while (any_loading() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::yieldCurrentThread();
+  }
+  // Sounds already dropped have their disposal queued.
+  QCoreApplication::sendPostedEvents();
+}
 
 Ref<Sound> Sound::Open(const std::string& path) {
   if (!std::filesystem::is_regular_file(path) || !IsPlayableWav(path)) return {};

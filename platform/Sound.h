@@ -41,4 +41,7 @@ class Sound : public Object {
 // The system's alert sound.
 void SystemBeep();
 
+// Platform use only: lets the background loading of sound samples finish before the runtime ends.
+void WaitForSoundLoads();
+
 }  // namespace mawarin
