@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Object.h"
 #include "platform/Picture.h"
@@ -10,6 +11,10 @@ namespace mawarin {
 // A mouse cursor: an image and the point of it that is the pointer's position.
 class MouseCursor : public Object {
  public:
+  // A cursor stored as a PNG whose text entry "HotSpot" holds "x,y"; empty when the file is
+  // missing or unreadable or has no hot spot inside the image.
+  static Ref<MouseCursor> Open(const std::string& path);
+
   // An empty image is a call through an empty reference.
   MouseCursor(const Ref<Picture>& image, std::int32_t hot_x, std::int32_t hot_y);
 

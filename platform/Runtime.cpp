@@ -6,6 +6,7 @@
 #include "platform/InputState.h"
 #include "platform/Sound.h"
 #include "platform/Thread.h"
+#include "platform/Window.h"
 
 namespace mawarin {
 
@@ -27,6 +28,7 @@ bool RuntimeStarted() { return QCoreApplication::instance() != nullptr; }
 
 void StopRuntime() {
   EndAllThreads();
+  ReleaseOpenWindows();
   WaitForSoundLoads();
   g_application.reset();
 }

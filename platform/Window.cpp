@@ -15,6 +15,33 @@
 
 namespace mawarin {
 
+namespace {
+// The open windows, frontmost first. They keep themselves alive while open.
+std::vector<Ref<Window>>& OpenWindows() {
+  static std::vector<Ref<Window>> windows;
+  return windows;
+}
+}  // namespace
+
+int WindowCount() { return static_cast<int>(OpenWindows().size()); }
+
+Ref<Window> WindowAt(int index) {
+  if (index < 0 || index >= WindowCount()) return {};
+  return OpenWindows()[static_cast<std::size_t>(index)];
+}
+
+void ReleaseOpenWindows() {
+  std::vector<Ref<Window>> windows;
+  windows.swap(OpenWindows());
+}
+
+void Window::BroughtToFront() {
+  if (!IsOpen()) return;
+  auto& windows = OpenWindows();
+  std::erase_if(windows, [this](const Ref<Window>& w) { return w.Get() == this; });
+  windows.insert(windows.begin(), SelfRef(this));
+}
+
 WindowWidget::WindowWidget(Window& owner) : owner_(owner) {
   setMouseTracking(true);
   setFixedSize(owner.Width(), owner.Height());
@@ -40,6 +67,11 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WindowWidget::leaveEvent(QEvent*) { owner_.RouteMouseLeave(); }
+
+void WindowWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) owner_.BroughtToFront();
+  QWidget::changeEvent(event);
+}
 
 Window::Window(std::int32_t width, std::int32_t height, const std::string& title)
     : width_(width), height_(height), title_(title), widget_(std::make_unique<WindowWidget>(*this)) {}
@@ -75,6 +107,7 @@ void Window::Show() {
   }
   if (closed_) return;
   widget_->show();
+  BroughtToFront();
 }
 
 void Window::OpenControls() {
@@ -88,6 +121,7 @@ void Window::OpenControls() {
 void Window::Close() {
   closed_ = true;
   widget_->hide();
+  std::erase_if(OpenWindows(), [this](const Ref<Window>& w) { return w.Get() == this; });
 }
 
 void Window::UpdateNow() {

@@ -43,6 +43,7 @@ class Window : public Object {
 
   // Platform use only.
   WindowWidget& Widget() const { return *widget_; }
+  void BroughtToFront();
   void ControlCursorChanged(const Control& control);
   void RouteMouseDown(std::int32_t x, std::int32_t y);
   void RouteMouseMove(std::int32_t x, std::int32_t y, bool button_down);
@@ -69,5 +70,12 @@ class Window : public Object {
   Ref<Control> captured_;
   std::unique_ptr<WindowWidget> widget_;
 };
+
+// The open windows, frontmost first.
+int WindowCount();
+// Empty when there is no open window at that index.
+Ref<Window> WindowAt(int index);
+// Platform use only: lets go of the windows still open when the runtime ends.
+void ReleaseOpenWindows();
 
 }  // namespace mawarin

@@ -1,0 +1,56 @@
+#include "platform/Application.h"
+
+#include "platform/HandlerBoundary.h"
+#include "platform/ResourcesFolder.h"
+
+namespace mawarin {
+
+namespace {
+Ref<Application> g_application;
+}
+
+Ref<MouseCursor> ResourceFork::getCursor(std::int32_t number) const {
+  return MouseCursor::Open(folder_ + "/Cursor" + std::to_string(number) + ".png");
+}
+
+Ref<ResourceFork> Application::ResourceFork() const {
+  const std::string folder = ResourcesFolder();
+  if (folder.empty()) return {};
+  return New<mawarin::ResourceFork>(folder);
+}
+
+void Application::AddMenuHandler(const std::string& item_name, MenuHandler handler) {
+  handlers_[item_name] = [handler = std::move(handler)](std::int32_t) { return handler(); };
+}
+
+void Application::AddMenuHandler(const std::string& item_name, IndexedMenuHandler handler) {
+  handlers_[item_name] = std::move(handler);
+}
+
+bool Application::HandleMenuCommand(const MenuItem& item) {
+  const auto found = handlers_.find(item.Name());
+  if (found == handlers_.end()) return false;
+  const IndexedMenuHandler handler = found->second;  // the handler may register others
+  return handler(item.Index());
+}
+
+void Application::DeliverOpen() {
+  if (opened_) return;
+  opened_ = true;
+  RunHandler("Application.Open", [this] { Event_Open(); });
+}
+
+void Application::DeliverClose() {
+  if (closed_) return;
+  closed_ = true;
+  RunHandler("Application.Close", [this] { Event_Close(); });
+}
+
+Ref<Application> TheApplication() { return g_application; }
+
+void RegisterApplication(const Ref<Application>& application) { g_application = application; }
+
+void DisableAutoWaitCursor() {}
+void EnableAutoWaitCursor() {}
+
+}  // namespace mawarin
