@@ -86,4 +86,9 @@ void UseRealToday();
 void SetResourcesFolder(const std::string& path);
 void UseRealResourcesFolder();
 
+// Files: MemoryBlock::Create gives empty references, as when memory runs out; files behave as on
+// a filesystem that keeps no user extended attributes.
+void FailMemoryBlocks(bool fail);
+void SetExtendedAttributesUnsupported(bool unsupported);
+
 }  // namespace mawarin::testing

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/FolderItem.h"
+#include "platform/Object.h"
+
+namespace mawarin {
+
+// An application's settings as one string of bytes, each setting at a fixed 1-based byte
+// position. Restore reads it once from the preferences file; Save writes it back once, and
+// only when it changed, through a ShadowFiler. The file lies in the user's Preferences folder
+// under the given name, or, when a file of that name belongs to another program, under the name
+// followed by "_1", "_2" ...; it holds "00" and the data string, nothing else.
+//
+// Part accessors work on the string in memory. A part that does not lie wholly inside the
+// string is never written; reads beyond the end give empty parts. Positions below 1 lie
+// outside the string.
+class ApplPreferences : public Object {
+ public:
+  ApplPreferences(std::string fileName, std::string creator);
+
+  virtual void Save();
+  virtual void Restore();
+  virtual void SetData(const std::string& s);
+  virtual std::string GetData() const;
+  virtual std::string VersionInfo() const;
+  virtual std::string GetPartData(std::int32_t pos, std::int32_t len) const;
+  virtual void SetPartData(const std::string& s, std::int32_t pos);
+  // Appends the template's bytes beyond the data's length; true when the data grew.
+  virtual bool DefaultData(const std::string& templ);
+  // The last width digits of the value written with ten digits and leading zeros.
+  virtual void SetPartInteger(std::int32_t value, std::int32_t pos, std::int32_t width);
+  // The decimal number the field begins with (after spaces, with an optional sign); 0 when it
+  // begins with none.
+  virtual std::int32_t GetPartInteger(std::int32_t pos, std::int32_t width) const;
+  virtual void SetPartBoolean(bool b, std::int32_t pos);
+  // False only for the byte "0".
+  virtual bool GetPartBoolean(std::int32_t pos) const;
+  virtual std::string GetTailData(std::int32_t pos) const;
+  virtual void SetTailData(const std::string& s, std::int32_t pos);
+  // Six hexadecimal digits, red, green, blue; black when fewer than six bytes are there.
+  virtual Color GetPartColor(std::int32_t pos) const;
+  virtual void SetPartColor(Color c, std::int32_t pos);
+  virtual void SetSaveMode(std::int32_t mode);
+
+ protected:
+  virtual void MacRestore();
+  virtual void MacSave();
+  // The application's own file, or the first free name when create is true (empty when
+  // false). Throws NilObjectException when there is no Preferences folder.
+  virtual Ref<FolderItem> MacFileMake(bool create);
+  virtual Ref<FolderItem> WinFileMake(bool create);
+  virtual void WinSave();
+  virtual void WinRestore();
+
+  std::string FileName;
+  std::string FileCreator;
+  std::string ItsData;
+  std::string SavedData;
+  std::int32_t SaveMode = 0;
+};
+
+}  // namespace mawarin

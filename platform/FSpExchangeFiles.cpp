@@ -1,0 +1,148 @@
+#include "platform/FSpExchangeFiles.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/FSSpecRegistry.h"
+#include "platform/FinderInfo.h"
+#include "platform/TextEncoding.h"
+#include "platform/UniqueFd.h"
+
+namespace mawarin {
+
+namespace {
+
+struct ResolvedFile {
+  UniqueFd folder;
+  std::string name;
+  dev_t device = 0;
+};
+
+struct Resolution {
+  std::optional<ResolvedFile> file;
+  OSErr error = noErr;
+};
+
+OSErr FromErrno(int error) {
+  switch (error) {
+    case EINVAL:
+    case ENOSYS:
+    case ENOTSUP:
+      return unimpErr;
+    case EXDEV:
+      return diffVolErr;
+    case ENOENT:
+      return fnfErr;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return permErr;
+    default:
+      return ioErr;
+  }
+}
+
+Resolution Fail(OSErr error) { return {std::nullopt, error}; }
+
+Resolution Resolve(const MemoryBlock& spec) {
+  if (spec.Size() < kFSSpecSize) return Fail(paramErr);
+  const std::string mac_name = spec.PString(kFSSpecName);
+  // A name that fills every byte may have been cut from a longer one and name another file.
+  if (mac_name.empty() || mac_name.size() >= kFSSpecNameLimit) return Fail(bdNamErr);
+  const std::string name = DecodeMacJapanese(mac_name);
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    return Fail(bdNamErr);
+  }
+
+  const std::optional<RegisteredFolder> registered =
+      FindRegisteredFolder(spec.Short(kFSSpecVRefNum), spec.Long(kFSSpecParID));
+  if (!registered) return Fail(dirNFErr);
+  UniqueFd folder = Open(registered->path.c_str(), O_RDONLY | O_DIRECTORY);
+  struct stat folder_st {};
+  if (!folder.Valid() || ::fstat(folder.Get(), &folder_st) != 0 ||
+      folder_st.st_dev != registered->device || folder_st.st_ino != registered->inode) {
+    return Fail(dirNFErr);
+  }
+
+  struct stat st {};
+  if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Fail(FromErrno(errno));
+  if (!S_ISREG(st.st_mode)) return Fail(notAFileErr);
+  return {ResolvedFile{std::move(folder), name, st.st_dev}, noErr};
+}
+
+bool SidecarExists(const ResolvedFile& f) {
+  struct stat st {};
+  return ::fstatat(f.folder.Get(), ("._" + f.name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Exchanges (or moves, when only one exists) the AppleDouble companions of the two files, so
+// that codes kept in them follow the contents like codes kept in attributes do.
+class SidecarExchange {
+ public:
+  SidecarExchange(const ResolvedFile& a, const ResolvedFile& b)
+      : a_(a), b_(b), a_name_("._" + a.name), b_name_("._" + b.name) {}
+
+  OSErr Before() {
+    const bool in_a = SidecarExists(a_);
+    const bool in_b = SidecarExists(b_);
+    if (in_a && in_b) {
+      how_ = RENAME_EXCHANGE;
+      if (Rename(a_, a_name_, b_, b_name_) != 0) return FromErrno(errno);
+    } else if (in_a) {
+      how_ = 0;
+      if (Rename(a_, a_name_, b_, b_name_) != 0) return FromErrno(errno);
+    } else if (in_b) {
+      how_ = 0;
+      if (Rename(b_, b_name_, a_, a_name_) != 0) return FromErrno(errno);
+      reversed_ = true;
+    }
+    moved_ = in_a || in_b;
+    return noErr;
+  }
+
+  void Undo() {
+    if (!moved_) return;
+    if (reversed_) {
+      Rename(a_, a_name_, b_, b_name_);
+    } else {
+      Rename(b_, b_name_, a_, a_name_);
+    }
+  }
+
+ private:
+  int Rename(const ResolvedFile& from, const std::string& from_name, const ResolvedFile& to,
+             const std::string& to_name) const {
+    return ::renameat2(from.folder.Get(), from_name.c_str(), to.folder.Get(), to_name.c_str(), how_);
+  }
+
+  const ResolvedFile& a_;
+  const ResolvedFile& b_;
+  std::string a_name_;
+  std::string b_name_;
+  unsigned int how_ = 0;
+  bool moved_ = false;
+  bool reversed_ = false;
+};
+
+}  // namespace
+
+OSErr FSpExchangeFiles(const MemoryBlock& spec1, const MemoryBlock& spec2) {
+  const Resolution a = Resolve(spec1);
+  if (!a.file) return a.error;
+  const Resolution b = Resolve(spec2);
+  if (!b.file) return b.error;
+  if (a.file->device != b.file->device) return diffVolErr;
+
+  SidecarExchange sidecars(*a.file, *b.file);
+  if (const OSErr err = sidecars.Before(); err != noErr) return err;
+  if (::renameat2(a.file->folder.Get(), a.file->name.c_str(), b.file->folder.Get(), b.file->name.c_str(),
+                  RENAME_EXCHANGE) != 0) {
+    const OSErr err = FromErrno(errno);
+    sidecars.Undo();
+    return err;
+  }
+  return noErr;
+}
+
+}  // namespace mawarin

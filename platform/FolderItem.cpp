@@ -1,0 +1,187 @@
+#include "platform/FolderItem.h"
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "platform/FSSpecRegistry.h"
+#include "platform/FinderInfo.h"
+#include "platform/UniqueFd.h"
+
+namespace mawarin {
+
+namespace {
+
+constexpr const char* kTemporaryFolderName = ".TemporaryItems";
+
+bool LinkExists(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::string> SmallFileBytes(const std::filesystem::path& path) {
+  UniqueFd fd = Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (!fd.Valid()) return std::nullopt;
+  std::string bytes;
+  char buffer[512];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || bytes.size() > 65536) return std::nullopt;
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool FlushPath(const std::filesystem::path& path) {
+  UniqueFd fd = Open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (!fd.Valid()) return false;
+  return ::fsync(fd.Get()) == 0;
+}
+
+// Carries the file's AppleDouble companion, if it has one, to its new name ahead of the file,
+// so that the file is never found under its new name without its codes.
+class SidecarMove {
+ public:
+  SidecarMove(const std::filesystem::path& from, const std::filesystem::path& to)
+      : from_(SidecarOf(from)), to_(SidecarOf(to)) {}
+
+  bool Before() {
+    if (!LinkExists(from_)) return true;
+    const std::optional<std::string> mine = SmallFileBytes(from_);
+    const std::optional<std::string> theirs = SmallFileBytes(to_);
+    if (mine && theirs && *mine == *theirs) return true;  // the target already says the same
+    moved_ = ::rename(from_.c_str(), to_.c_str()) == 0;
+    return moved_;
+  }
+
+  void Undo() {
+    if (moved_) ::rename(to_.c_str(), from_.c_str());
+  }
+
+  // The companion left at the old name said the same as the one at the new name; a target
+  // companion with no file of ours behind it any more describes nothing.
+  void After(bool from_had_sidecar) {
+    if (from_had_sidecar && !moved_) {
+      ::unlink(from_.c_str());
+    } else if (!from_had_sidecar) {
+      ::unlink(to_.c_str());
+    }
+  }
+
+  bool FromHadSidecar() const { return LinkExists(from_); }
+
+ private:
+  std::filesystem::path from_;
+  std::filesystem::path to_;
+  bool moved_ = false;
+};
+
+FinderInfoBytes InfoOrBlank(const std::filesystem::path& path) {
+  return ReadFinderInfo(path).value_or(FinderInfoBytes{});
+}
+
+// Writes only what changes, so that setting a file's codes again leaves it as it was.
+void SetCode(const std::filesystem::path& path, std::size_t offset, const std::string& code) {
+  const std::optional<FinderInfoBytes> current = ReadFinderInfo(path);
+  FinderInfoBytes info = current.value_or(FinderInfoBytes{});
+  SetCodeAt(info, offset, code);
+  if (current && info == *current) return;
+  WriteFinderInfo(path, info);
+}
+
+}  // namespace
+
+FolderItem::FolderItem(std::filesystem::path path) : path_(std::move(path)) {}
+
+Ref<FolderItem> FolderItem::Child(const std::string& name) const { return New<FolderItem>(path_ / name); }
+
+Ref<FolderItem> FolderItem::Parent() const {
+  if (!path_.has_relative_path()) return {};
+  return New<FolderItem>(path_.parent_path());
+}
+
+bool FolderItem::Exists() const { return LinkExists(path_); }
+
+bool FolderItem::Directory() const {
+  struct stat st {};
+  return ::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FolderItem::Name() const { return path_.filename().string(); }
+
+std::string FolderItem::NativePath() const { return path_.string(); }
+
+bool FolderItem::Delete() {
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) return ::rmdir(path_.c_str()) == 0;
+  if (::unlink(path_.c_str()) != 0) return false;
+  ::unlink(SidecarOf(path_).c_str());
+  return true;
+}
+
+bool FolderItem::MoveFileTo(const Ref<FolderItem>& target) {
+  const std::filesystem::path to = target->path_;
+  SidecarMove sidecar(path_, to);
+  const bool had_sidecar = sidecar.FromHadSidecar();
+  if (!sidecar.Before()) return false;
+  if (::rename(path_.c_str(), to.c_str()) != 0) {
+    sidecar.Undo();
+    return false;
+  }
+  sidecar.After(had_sidecar);
+  return true;
+}
+
+std::string FolderItem::MacType() const { return CodeAt(InfoOrBlank(path_), kTypeOffset); }
+
+std::string FolderItem::MacCreator() const { return CodeAt(InfoOrBlank(path_), kCreatorOffset); }
+
+void FolderItem::SetMacType(const std::string& code) { SetCode(path_, kTypeOffset, code); }
+
+void FolderItem::SetMacCreator(const std::string& code) { SetCode(path_, kCreatorOffset, code); }
+
+std::int16_t FolderItem::MacVRefNum() const {
+  struct stat st {};
+  if (::stat(path_.parent_path().c_str(), &st) != 0) return 0;
+  return VolumeRefNumOf(st.st_dev);
+}
+
+std::int32_t FolderItem::MacDirID() const {
+  const std::filesystem::path folder = path_.parent_path();
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+  VolumeRefNumOf(st.st_dev);
+  return DirectoryIdOf(folder, st.st_dev, st.st_ino);
+}
+
+Ref<FolderItem> FolderItem::TemporaryFolder() const {
+  const std::filesystem::path parent = path_.parent_path();
+  struct stat parent_st {};
+  if (::stat(parent.c_str(), &parent_st) != 0 || !S_ISDIR(parent_st.st_mode)) return {};
+  const std::filesystem::path folder = parent / kTemporaryFolderName;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+
+  // Checked through the opened folder itself, so that what is checked is what is used.
+  UniqueFd fd = Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (!fd.Valid()) return {};
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) return {};
+  if (st.st_uid != ::geteuid() || st.st_dev != parent_st.st_dev) return {};
+  if ((st.st_mode & 077) != 0) {
+    // Ours but opened up since: close it again before anything is written there.
+    if (::fchmod(fd.Get(), 0700) != 0 || ::fstat(fd.Get(), &st) != 0 || (st.st_mode & 077) != 0) {
+      return {};
+    }
+  }
+  return New<FolderItem>(folder);
+}
+
+bool FolderItem::Flush() const {
+  if (!FlushPath(path_)) return false;
+  const std::filesystem::path sidecar = SidecarOf(path_);
+  return !LinkExists(sidecar) || FlushPath(sidecar);
+}
+
+}  // namespace mawarin

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/Object.h"
+
+namespace mawarin {
+
+// A file or folder by path, existing or not. Names are bytes as the filesystem keeps them
+// (UTF-8 in this program). The operations are virtual so that a test can stand in a folder of
+// its own making.
+class FolderItem : public Object {
+ public:
+  explicit FolderItem(std::filesystem::path path);
+
+  // The item of that name in this folder, whether or not it exists.
+  virtual Ref<FolderItem> Child(const std::string& name) const;
+  virtual Ref<FolderItem> Parent() const;
+
+  // True when anything at all has the name, a dangling link included.
+  virtual bool Exists() const;
+  // True for a folder, or a link to one.
+  virtual bool Directory() const;
+  virtual std::string Name() const;
+  virtual std::string NativePath() const;
+
+  // A file, or an empty folder. False when nothing was deleted.
+  virtual bool Delete();
+  // Gives the file the target's folder and name in one step, replacing a file of that name;
+  // both must lie on one filesystem. False when the file stayed where it was.
+  virtual bool MoveFileTo(const Ref<FolderItem>& target);
+
+  // The four-character type and creator codes; empty when the item has none. Setting one on
+  // an item that cannot take it throws IOException.
+  virtual std::string MacType() const;
+  virtual std::string MacCreator() const;
+  virtual void SetMacType(const std::string& code);
+  virtual void SetMacCreator(const std::string& code);
+
+  // The numbers that name the item's volume and the folder that holds it in an exchange record
+  // (see FSpExchangeFiles); 0 when that folder cannot be reached.
+  virtual std::int16_t MacVRefNum() const;
+  virtual std::int32_t MacDirID() const;
+
+  // A folder for temporary files on the item's filesystem, private to the user, made when
+  // missing: ".TemporaryItems" beside the item. An empty reference when no such folder can be
+  // had there (the name is taken by a link or by something of another owner, or the folder is
+  // on another filesystem).
+  virtual Ref<FolderItem> TemporaryFolder() const;
+
+  // Writes the item's data and codes (for a folder, its entries) through to the disk. False
+  // when the system reports a failure; a failed flush is not tried again, since the data it
+  // failed to write may already be gone from memory.
+  virtual bool Flush() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace mawarin

@@ -1,0 +1,59 @@
+#include "platform/SpecialFolder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace mawarin {
+
+namespace {
+
+std::filesystem::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* entry = ::getpwuid(::geteuid());
+  if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
+  return {};
+}
+
+std::filesystem::path ConfigFolder() {
+  // A relative value is not meant to be used, and would depend on the working folder.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return config;
+  const std::filesystem::path home = HomeFolder();
+  if (home.empty()) return {};
+  return home / ".config";
+}
+
+std::filesystem::path WithoutTrailingSeparator(std::filesystem::path path) {
+  path = path.lexically_normal();
+  if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+  return path;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes each missing folder on the way, each private to the user.
+bool MakeFolders(const std::filesystem::path& path) {
+  if (IsFolder(path)) return true;
+  if (path.has_relative_path() && !MakeFolders(path.parent_path())) return false;
+  return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(path));
+}
+
+}  // namespace
+
+Ref<FolderItem> SpecialFolder::Preferences() {
+  const std::filesystem::path folder = WithoutTrailingSeparator(ConfigFolder());
+  if (folder.empty() || !MakeFolders(folder)) return {};
+  return New<FolderItem>(folder);
+}
+
+}  // namespace mawarin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+#include "platform/Object.h"
+
+namespace mawarin {
+
+// The user's standard folders.
+class SpecialFolder {
+ public:
+  // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; made (private to the user)
+  // when missing. An empty reference when there is no such folder and none can be made.
+  static Ref<FolderItem> Preferences();
+};
+
+}  // namespace mawarin

@@ -1,0 +1,57 @@
+#include "platform/TextOutputStream.h"
+
+#include <utility>
+
+#include "platform/UniqueFd.h"
+
+namespace mawarin {
+
+namespace {
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
+}
+
+Ref<TextOutputStream> TextOutputStream::Create(const Ref<FolderItem>& file) {
+  const std::string path = file->NativePath();
+  // Not truncated on opening: a FIFO or device at the name must be refused untouched first.
+  UniqueFd fd = Open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, kNewFileMode);
+  if (!fd.Valid()) throw IOException("cannot create " + path, errno);
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) throw IOException("cannot create " + path, errno);
+  if (!S_ISREG(st.st_mode)) throw IOException(path + " is not a plain file", EINVAL);
+  if (::ftruncate(fd.Get(), 0) != 0) throw IOException("cannot empty " + path, errno);
+  return New<TextOutputStream>(Opened(), fd.Release(), path);
+}
+
+Ref<TextOutputStream> TextOutputStream::CreateNew(const Ref<FolderItem>& file) {
+  const std::string path = file->NativePath();
+  UniqueFd fd = Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kNewFileMode);
+  if (!fd.Valid()) throw IOException("cannot create " + path, errno);
+  return New<TextOutputStream>(Opened(), fd.Release(), path);
+}
+
+TextOutputStream::TextOutputStream(Opened, int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+TextOutputStream::~TextOutputStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TextOutputStream::Write(std::string_view bytes) {
+  if (fd_ < 0) throw IOException("write to a closed stream of " + path_, EBADF);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw IOException("cannot write " + path_, errno);
+    if (n == 0) throw IOException("cannot write " + path_, EIO);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void TextOutputStream::Close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  // The descriptor is gone after close even when it reports an error, so it is never retried;
+  // an interruption is no failure of the data.
+  if (::close(fd) != 0 && errno != EINTR) throw IOException("cannot close " + path_, errno);
+}
+
+}  // namespace mawarin

@@ -1,0 +1,545 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/ApplPreferences.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempConfigHome.h"
+
+extern char** environ;
+
+// The store's save, run as a child process and killed, failed or cut off from the disk at each
+// of its system calls in turn: afterwards the preferences file must hold exactly its old or
+// exactly its new bytes, with its codes, and the store must go on working.
+
+namespace mawarin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+
+constexpr const char* kName = "まわりんの設定";
+constexpr const char* kShadow = "まわりんの設定000001";
+const std::string kOldData = "A0451";
+const std::string kNewData = "I0992tail";
+
+// --- Child processes ---
+
+std::string FindProgram(const std::string& name) {
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  path += ":/usr/sbin:/sbin:/usr/bin:/bin";
+  std::stringstream dirs(path);
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const fs::path candidate = fs::path(dir) / name;
+    if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+struct Outcome {
+  bool exited = false;
+  int code = -1;
+  int signal = 0;
+  std::string output;
+
+  bool Killed() const { return !exited && signal == SIGKILL; }
+};
+
+// Runs a program to its end with some variables of the environment replaced, its output kept.
+Outcome RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env_overrides,
+                   const fs::path& output_file, std::optional<rlim_t> file_size_limit = std::nullopt) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string key = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& o : env_overrides) replaced = replaced || o.rfind(key, 0) == 0;
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), env_overrides.begin(), env_overrides.end());
+  std::vector<char*> c_argv, c_env;
+  for (const std::string& a : argv) c_argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) c_env.push_back(const_cast<char*>(e.c_str()));
+  c_argv.push_back(nullptr);
+  c_env.push_back(nullptr);
+
+  const int out = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    if (file_size_limit) {
+      const rlimit limit{*file_size_limit, *file_size_limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    }
+    ::execve(c_argv[0], c_argv.data(), c_env.data());
+    ::_exit(127);
+  }
+  ::close(out);
+  Outcome outcome;
+  int status = 0;
+  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  outcome.exited = WIFEXITED(status);
+  outcome.code = outcome.exited ? WEXITSTATUS(status) : -1;
+  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  outcome.output = ReadBytes(output_file).value_or("");
+  return outcome;
+}
+
+// --- Where the preferences folder lies ---
+
+// The Preferences folder on some filesystem, emptied for each run.
+class Place {
+ public:
+  explicit Place(fs::path config) : config_(std::move(config)) {}
+  virtual ~Place() = default;
+
+  // Why this place cannot be had on this machine; empty when it can.
+  virtual std::string Unavailable() { return {}; }
+  // An empty Preferences folder.
+  virtual void Reset() {
+    fs::remove_all(config_);
+    fs::create_directories(config_);
+  }
+  // Makes what was written so far durable, as the state before the save.
+  virtual void Settle() {
+    const int fd = ::open(config_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::syncfs(fd);
+    ::close(fd);
+  }
+  // Drops everything that did not reach the disk, as a power cut would, and mounts again.
+  virtual void CutPower() {}
+
+  const fs::path& Config() const { return config_; }
+
+ protected:
+  fs::path config_;
+};
+
+bool Command(const std::vector<std::string>& argv, const fs::path& scratch) {
+  const Outcome o = RunProgram(argv, {}, scratch / "command.out");
+  if (!o.exited || o.code != 0) ADD_FAILURE() << argv[0] << " " << argv.back() << ": " << o.output;
+  return o.exited && o.code == 0;
+}
+
+// A ramfs keeps no user extended attributes, so the codes live in companion files.
+class RamfsPlace : public Place {
+ public:
+  RamfsPlace(fs::path config, fs::path scratch) : Place(std::move(config)), scratch_(std::move(scratch)) {}
+  ~RamfsPlace() override {
+    if (mounted_ && ::umount2(config_.c_str(), 0) != 0) ::umount2(config_.c_str(), MNT_DETACH);
+  }
+  std::string Unavailable() override {
+    if (::geteuid() != 0) return "mounting a ramfs needs root";
+    fs::create_directories(config_);
+    const Outcome o = RunProgram({FindProgram("mount"), "-t", "ramfs", "ramfs", config_.string()}, {},
+                                 scratch_ / "mount.out");
+    if (!o.exited || o.code != 0) return "cannot mount a ramfs here: " + o.output;
+    mounted_ = true;
+    return {};
+  }
+  void Reset() override {
+    for (const auto& entry : fs::directory_iterator(config_)) fs::remove_all(entry.path());
+  }
+
+ private:
+  fs::path scratch_;
+  bool mounted_ = false;
+};
+
+// A loop-mounted image of a journalling filesystem, made afresh for every run, whose power can
+// be cut with a shutdown that does not flush the log.
+class LoopPlace : public Place {
+ public:
+  LoopPlace(fs::path config, fs::path scratch, std::string type)
+      : Place(std::move(config)), scratch_(std::move(scratch)), type_(std::move(type)) {}
+  ~LoopPlace() override { Unmount(); }
+
+  std::string Unavailable() override {
+    if (::geteuid() != 0) return "loop mounts need root";
+    for (const char* tool : {"mount", "umount", "xfs_io"}) {
+      if (FindProgram(tool).empty()) return std::string(tool) + " is not installed";
+    }
+    if (FindProgram("mkfs." + type_).empty()) return "mkfs." + type_ + " is not installed";
+    fs::create_directories(config_);
+    if (!Format() || !Mount()) return "cannot loop-mount an " + type_ + " image here";
+    Unmount();
+    return {};
+  }
+  void Reset() override {
+    Unmount();
+    ASSERT_TRUE(Format());
+    ASSERT_TRUE(Mount());
+  }
+  void CutPower() override {
+    ASSERT_TRUE(Command({FindProgram("xfs_io"), "-x", "-c", "shutdown", config_.string()}, scratch_));
+    Unmount();
+    ASSERT_TRUE(Mount());
+  }
+
+ private:
+  fs::path Image() const { return scratch_ / (type_ + ".img"); }
+
+  bool Format() {
+    fs::remove(Image());
+    { std::ofstream create(Image()); }
+    fs::resize_file(Image(), 320u << 20);  // xfs wants at least 300 MB; the file stays sparse
+    const std::string mkfs = FindProgram("mkfs." + type_);
+    const std::vector<std::string> argv = type_ == "xfs" ? std::vector<std::string>{mkfs, "-q", "-f", Image().string()}
+                                                         : std::vector<std::string>{mkfs, "-q", "-F", Image().string()};
+    return RunProgram(argv, {}, scratch_ / "mkfs.out").code == 0;
+  }
+  bool Mount() {
+    const Outcome o = RunProgram({FindProgram("mount"), "-o", "loop", Image().string(), config_.string()}, {},
+                                 scratch_ / "mount.out");
+    mounted_ = o.exited && o.code == 0;
+    if (mounted_) ::chmod(config_.c_str(), 0700);
+    return mounted_;
+  }
+  void Unmount() {
+    if (!mounted_) return;
+    RunProgram({FindProgram("umount"), config_.string()}, {}, scratch_ / "umount.out");
+    mounted_ = false;
+  }
+
+  fs::path scratch_;
+  std::string type_;
+  bool mounted_ = false;
+};
+
+// --- The save under strace ---
+
+// One system call of the save as strace showed it: its name, which call of that name it was,
+// and the line.
+struct Call {
+  std::string name;
+  int occurrence = 0;
+  std::string line;
+};
+
+std::vector<Call> ParseTrace(const std::string& text) {
+  std::vector<Call> calls;
+  std::stringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t paren = line.find('(');
+    if (paren == std::string::npos || paren == 0) continue;
+    const std::string name = line.substr(0, paren);
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) continue;
+    int occurrence = 1;
+    for (const Call& c : calls) occurrence += c.name == name;
+    calls.push_back({name, occurrence, line});
+  }
+  return calls;
+}
+
+// A failure to inject at the first call of a name whose line holds a given text.
+struct Injection {
+  std::string syscall;
+  std::string line_part;
+  std::string action;  // "error=EIO", "signal=KILL" ...
+};
+
+class TracedSave {
+ public:
+  TracedSave(const Place& place, fs::path scratch) : place_(place), scratch_(std::move(scratch)) {}
+
+  static std::string Unavailable() {
+    if (FindProgram("strace").empty()) return "strace is not installed";
+    const fs::path out = fs::temp_directory_path() / ("mawarin-strace-probe-" + std::to_string(::getpid()));
+    const Outcome o = RunProgram({FindProgram("strace"), "-qq", "-o", "/dev/null", FindProgram("true")}, {}, out);
+    fs::remove(out);
+    if (!o.exited || o.code != 0) return "strace cannot trace here: " + o.output;
+    return {};
+  }
+
+  // The calls of an undisturbed save (with the given injections) from the current state.
+  std::vector<Call> Reference(const std::vector<std::string>& injections = {}) {
+    const Outcome o = Run(injections);
+    EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+    return ParseTrace(ReadBytes(Trace()).value_or(""));
+  }
+
+  Outcome Run(const std::vector<std::string>& injections) {
+    const fs::path c = place_.Config();
+    const fs::path t = c / ".TemporaryItems";
+    std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-y", "-o", Trace().string()};
+    for (const fs::path& p : {c, t, c / kName, t / kShadow, c / (std::string("._") + kName),
+                              t / (std::string("._") + kShadow)}) {
+      argv.insert(argv.end(), {"-P", p.string()});
+    }
+    for (const std::string& i : injections) argv.insert(argv.end(), {"-e", "inject=" + i});
+    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), kNewData});
+    // LeakSanitizer cannot work under a tracer.
+    return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
+  }
+
+  // The strace argument that applies the action at the given call.
+  static std::string At(const Call& call, const std::string& action) {
+    return call.name + ":" + action + ":when=" + std::to_string(call.occurrence);
+  }
+
+  // The first call of that name whose line shows the text (strace writes bytes beyond ASCII in
+  // octal).
+  static std::optional<Call> Find(const std::vector<Call>& calls, const std::string& name, const std::string& text) {
+    std::string shown;
+    for (const unsigned char byte : text) {
+      if (byte < 0x80) {
+        shown.push_back(static_cast<char>(byte));
+      } else {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "\\%03o", byte);
+        shown += octal;
+      }
+    }
+    for (const Call& c : calls) {
+      if (c.name == name && c.line.find(shown) != std::string::npos) return c;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  fs::path Trace() const { return scratch_ / "trace.txt"; }
+
+  const Place& place_;
+  fs::path scratch_;
+};
+
+// --- Checks ---
+
+enum class Held { kNothing, kOld, kNew };
+
+void SaveOld(const std::optional<std::string>& old) {
+  if (!old) return;
+  auto prefs = New<ApplPreferences>(kName, "MWRN");
+  prefs->Restore();
+  prefs->SetData(*old);
+  prefs->Save();
+}
+
+// What the file holds after a disturbed save; it must be whole, with its codes, and the store
+// must read it and save again.
+Held CheckWholeAndUsable(const fs::path& config, const std::optional<std::string>& old) {
+  const std::optional<std::string> bytes = ReadBytes(config / kName);
+  Held held = Held::kNothing;
+  if (bytes == "00" + kNewData) {
+    held = Held::kNew;
+  } else if (old && bytes == "00" + *old) {
+    held = Held::kOld;
+  } else {
+    EXPECT_FALSE(bytes.has_value()) << "torn file: " << *bytes;
+    EXPECT_FALSE(old.has_value()) << "the old file is gone";
+  }
+  if (bytes) {
+    EXPECT_EQ(New<FolderItem>(config / kName)->MacType(), "PREF");
+    EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
+  }
+
+  auto prefs = New<ApplPreferences>(kName, "MWRN");
+  prefs->Restore();
+  EXPECT_EQ(prefs->GetData(), held == Held::kNew ? kNewData : held == Held::kOld ? *old : "");
+  prefs->SetData("after");
+  prefs->Save();
+  EXPECT_EQ(ReadBytes(config / kName), "00after");
+  EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
+  EXPECT_FALSE(fs::exists(config / (std::string(kName) + "_1"))) << "the file was not taken for another's";
+  return held;
+}
+
+// --- The tests ---
+
+class PrefsCrashTest : public ::testing::Test {
+ protected:
+  PrefsCrashTest() {
+    scratch_ = home_.Home() / "scratch";
+    fs::create_directories(scratch_);
+  }
+  ~PrefsCrashTest() override { place_.reset(); }
+
+  // Takes the place into use, or says why the test cannot run.
+  std::string Use(std::unique_ptr<Place> place) {
+    place_ = std::move(place);
+    if (std::string why = TracedSave::Unavailable(); !why.empty()) return why;
+    return place_->Unavailable();
+  }
+
+  // Kills the save at each of its calls in turn, cutting the power after each kill when asked.
+  void KillAtEveryCall(const std::optional<std::string>& old, const std::vector<Injection>& also = {},
+                       bool cut_power = false) {
+    TracedSave save(*place_, scratch_);
+    place_->Reset();
+    SaveOld(old);
+    place_->Settle();
+    std::vector<std::string> extra;
+    const std::vector<Call> reference = save.Reference();
+    for (const Injection& i : also) {
+      const std::optional<Call> at = TracedSave::Find(reference, i.syscall, i.line_part);
+      ASSERT_TRUE(at) << i.syscall << " " << i.line_part;
+      extra.push_back(TracedSave::At(*at, i.action));
+    }
+    place_->Reset();
+    SaveOld(old);
+    place_->Settle();
+    const std::vector<Call> calls = extra.empty() ? reference : save.Reference(extra);
+    ASSERT_GE(calls.size(), 10u);
+    ASSERT_TRUE(TracedSave::Find(calls, "fsync", "")) << "the save flushes";
+
+    int saw_new = 0;
+    for (const Call& call : calls) {
+      SCOPED_TRACE("killed at " + call.line);
+      place_->Reset();
+      SaveOld(old);
+      place_->Settle();
+      std::vector<std::string> injections;
+      for (const std::string& e : extra) {
+        if (e.rfind(call.name + ":", 0) != 0) injections.push_back(e);
+      }
+      injections.push_back(TracedSave::At(call, "signal=KILL"));
+      const Outcome o = save.Run(injections);
+      ASSERT_TRUE(o.Killed()) << "the save ran past its traced calls: " << o.output;
+      if (cut_power) place_->CutPower();
+      saw_new += CheckWholeAndUsable(place_->Config(), old) == Held::kNew;
+      if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(saw_new, 0) << "some kill came after the commit";
+  }
+
+  testing::TempConfigHome home_;
+  fs::path scratch_;
+  std::unique_ptr<Place> place_;
+};
+
+TEST_F(PrefsCrashTest, KilledAtAnyCallTheFileIsOldOrNew) {
+  if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
+  KillAtEveryCall(kOldData);
+}
+
+TEST_F(PrefsCrashTest, KilledAtAnyCallOfTheFirstSaveTheFileIsMissingOrNew) {
+  if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
+  KillAtEveryCall(std::nullopt);
+}
+
+TEST_F(PrefsCrashTest, KilledAtAnyCallWhereFilesCannotBeExchanged) {
+  if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
+  KillAtEveryCall(kOldData, {{"renameat2", "RENAME_EXCHANGE", "error=EINVAL"}});
+}
+
+TEST_F(PrefsCrashTest, KilledAtAnyCallOnAFilesystemWithoutAttributes) {
+  if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  KillAtEveryCall(kOldData);
+}
+
+TEST_F(PrefsCrashTest, KilledAtAnyCallOfTheFirstSaveOnAFilesystemWithoutAttributes) {
+  if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  KillAtEveryCall(std::nullopt);
+}
+
+TEST_F(PrefsCrashTest, PowerCutAtAnyCallOnExt4LeavesTheFileOldOrNew) {
+  if (std::string why = Use(std::make_unique<LoopPlace>(home_.Config(), scratch_, "ext4")); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  KillAtEveryCall(kOldData, {}, true);
+}
+
+TEST_F(PrefsCrashTest, PowerCutAtAnyCallOnXfsLeavesTheFileOldOrNew) {
+  if (std::string why = Use(std::make_unique<LoopPlace>(home_.Config(), scratch_, "xfs")); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  KillAtEveryCall(kOldData, {}, true);
+}
+
+TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
+  if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
+  const std::string shadow = std::string(kShadow) + ">";
+  struct Case {
+    const char* label;
+    std::vector<Injection> injections;
+    Held held;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"no room for the data", {{"write", shadow, "error=ENOSPC"}}, Held::kOld, 3},
+      {"the data cannot be written", {{"write", shadow, "error=EIO"}}, Held::kOld, 3},
+      {"a write is interrupted", {{"write", shadow, "error=EINTR"}}, Held::kNew, 0},
+      {"the shadow's opening is interrupted", {{"openat", "O_EXCL", "error=EINTR"}}, Held::kNew, 0},
+      {"the shadow cannot be made", {{"openat", "O_EXCL", "error=EACCES"}}, Held::kOld, 3},
+      {"closing the shadow fails", {{"close", shadow, "error=EIO"}}, Held::kOld, 3},
+      {"no room for the codes", {{"setxattr", kShadow, "error=ENOSPC"}}, Held::kOld, 3},
+      {"the shadow's flush fails", {{"fsync", shadow, "error=EIO"}}, Held::kOld, 0},
+      {"no room to flush the shadow", {{"fsync", shadow, "error=ENOSPC"}}, Held::kOld, 0},
+      {"no exchange on this filesystem", {{"renameat2", "RENAME_EXCHANGE", "error=EINVAL"}}, Held::kNew, 0},
+      {"no exchange in this kernel", {{"renameat2", "RENAME_EXCHANGE", "error=ENOSYS"}}, Held::kNew, 0},
+      {"shadow on another filesystem",
+       {{"renameat2", "RENAME_EXCHANGE", "error=EXDEV"}, {"rename", kShadow, "error=EXDEV"}},
+       Held::kOld,
+       0},
+      {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 0},
+  };
+  TracedSave save(*place_, scratch_);
+  place_->Reset();
+  SaveOld(kOldData);
+  std::vector<Call> reference = save.Reference();
+  // The fallback rename shows only where the exchange fails.
+  place_->Reset();
+  SaveOld(kOldData);
+  for (const Call& c : save.Reference({"renameat2:error=EXDEV:when=1"})) {
+    if (c.name == "rename") reference.push_back(c);
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    place_->Reset();
+    SaveOld(kOldData);
+    std::vector<std::string> injections;
+    for (const Injection& i : c.injections) {
+      const std::optional<Call> at = TracedSave::Find(reference, i.syscall, i.line_part);
+      ASSERT_TRUE(at) << i.syscall << " " << i.line_part;
+      injections.push_back(TracedSave::At(*at, i.action));
+    }
+    const Outcome o = save.Run(injections);
+    EXPECT_TRUE(o.exited) << o.output;
+    EXPECT_EQ(o.code, c.exit_code) << o.output;
+    EXPECT_EQ(testing::Names(place_->Config() / ".TemporaryItems"), std::vector<std::string>{});
+    EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
+  }
+}
+
+// Regression: a write cut short must be carried on, not taken for the whole.
+TEST_F(PrefsCrashTest, ShortWriteIsCarriedOnAndAFailureLeavesTheOldFile) {
+  SaveOld(kOldData);
+  const fs::path config = home_.Config();
+  const std::string data(200, 'd');
+  const Outcome o = RunProgram({MAWARIN_PREFS_CHILD, config.string(), data}, {}, scratch_ / "child.out", 100);
+  EXPECT_TRUE(o.exited);
+  EXPECT_EQ(o.code, 3) << "the write past the limit must fail: " << o.output;
+  EXPECT_EQ(ReadBytes(config / kName), "00" + kOldData);
+  EXPECT_EQ(testing::Names(config / ".TemporaryItems"), std::vector<std::string>{});
+
+  const Outcome fits = RunProgram({MAWARIN_PREFS_CHILD, config.string(), data}, {}, scratch_ / "child.out", 1000);
+  EXPECT_EQ(fits.code, 0) << fits.output;
+  EXPECT_EQ(ReadBytes(config / kName), "00" + data);
+}
+
+}  // namespace
+}  // namespace mawarin

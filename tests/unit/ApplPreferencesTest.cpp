@@ -1,0 +1,544 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kit/ApplPreferences.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempConfigHome.h"
+
+namespace mawarin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Names;
+using testing::ReadBytes;
+using testing::WriteBytes;
+using testing::WriteFileWithCodes;
+
+constexpr const char* kName = "まわりんの設定";
+
+class OpenPrefs : public ApplPreferences {
+ public:
+  using ApplPreferences::ApplPreferences;
+  using ApplPreferences::MacFileMake;
+  const std::string& Saved() const { return SavedData; }
+};
+
+Ref<OpenPrefs> Prefs(const std::string& data = {}) {
+  auto prefs = New<OpenPrefs>(kName, "MWRN");
+  prefs->SetData(data);
+  return prefs;
+}
+
+// --- The data string in memory ---
+
+TEST(ApplPreferencesParts, SetPartDataWritesOnlyWhereTheDataAlreadyReaches) {
+  struct Case {
+    std::string s;
+    std::int32_t pos;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"X", 6, "ABCDE"},  {"XY", 5, "ABCDE"}, {"XY", 4, "ABCXY"},     {"X", 1, "XBCDE"},
+      {"", 6, "ABCDE"},   {"X", 0, "ABCDE"},  {"X", -3, "ABCDE"},     {"ABCDEF", 1, "ABCDE"},
+      {"12345", 1, "12345"},
+      {"X", std::numeric_limits<std::int32_t>::max(), "ABCDE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.s + " at " + std::to_string(c.pos));
+    auto prefs = Prefs("ABCDE");
+    prefs->SetPartData(c.s, c.pos);
+    EXPECT_EQ(prefs->GetData(), c.after);
+  }
+}
+
+TEST(ApplPreferencesParts, GetPartDataIsCutAtTheEnd) {
+  struct Case {
+    std::int32_t pos, len;
+    const char* part;
+  };
+  for (const Case& c : {Case{1, 1, "A"}, Case{4, 5, "DE"}, Case{5, 1, "E"}, Case{6, 1, ""}, Case{0, 2, ""},
+                        Case{2, 0, ""}, Case{2, -1, ""}, Case{1, std::numeric_limits<std::int32_t>::max(), "ABCDE"}}) {
+    SCOPED_TRACE(std::to_string(c.pos) + "," + std::to_string(c.len));
+    EXPECT_EQ(Prefs("ABCDE")->GetPartData(c.pos, c.len), c.part);
+  }
+}
+
+TEST(ApplPreferencesParts, DefaultDataSuppliesOnlyPositionsTheDataDoesNotReach) {
+  struct Case {
+    const char* data;
+    const char* templ;
+    bool grew;
+    const char* after;
+  };
+  for (const Case& c : {Case{"", "1", true, "1"}, Case{"1", "10000", true, "10000"}, Case{"C", "10000", true, "C0000"},
+                        Case{"AB", "xyz", true, "ABz"}, Case{"ABCDE", "10000", false, "ABCDE"},
+                        Case{"ABCDEF", "10000", false, "ABCDEF"}, Case{"", "", false, ""}}) {
+    SCOPED_TRACE(std::string(c.data) + " + " + c.templ);
+    auto prefs = Prefs(c.data);
+    EXPECT_EQ(prefs->DefaultData(c.templ), c.grew);
+    EXPECT_EQ(prefs->GetData(), c.after);
+  }
+}
+
+TEST(ApplPreferencesParts, SetPartIntegerWritesTheLastDigitsOfTenZeroPadded) {
+  struct Case {
+    std::int32_t value, pos, width;
+    const char* data;
+    const char* after;
+  };
+  const Case cases[] = {
+      {7, 2, 3, "10000", "10070"},
+      {1234, 2, 3, "10000", "12340"},
+      {100, 2, 3, "10000", "11000"},
+      {2, 5, 1, "10000", "10002"},
+      {5, 1, 10, "xxxxxxxxxxyy", "0000000005yy"},
+      {5, 1, 12, "xxxxxxxxxxyy", "0000000005yy"},  // never more than ten digits (or a sign)
+      {-5, 1, 11, "xxxxxxxxxxxx", "-0000000005x"},
+      {std::numeric_limits<std::int32_t>::min(), 1, 11, "xxxxxxxxxxx", "-2147483648"},
+      {7, 4, 3, "10000", "10000"},  // would reach past the end
+      {7, 2, 0, "10000", "10000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value) + " width " + std::to_string(c.width));
+    auto prefs = Prefs(c.data);
+    prefs->SetPartInteger(c.value, c.pos, c.width);
+    EXPECT_EQ(prefs->GetData(), c.after);
+  }
+}
+
+TEST(ApplPreferencesParts, GetPartIntegerReadsTheNumberTheFieldBeginsWith) {
+  struct Case {
+    const char* data;
+    std::int32_t pos, width, value;
+  };
+  const Case cases[] = {
+      {"A0451", 2, 3, 45},   {"A0451", 5, 1, 1},    {"A0451", 6, 1, 0},    {"A0451", 4, 5, 51},
+      {"1x2", 1, 3, 1},      {"x12", 1, 3, 0},      {" 42", 1, 3, 42},     {"-12", 1, 3, -12},
+      {"", 1, 3, 0},         {"99999999999", 1, 11, std::numeric_limits<std::int32_t>::max()},
+      {"-99999999999", 1, 12, std::numeric_limits<std::int32_t>::min()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.data) + " at " + std::to_string(c.pos));
+    EXPECT_EQ(Prefs(c.data)->GetPartInteger(c.pos, c.width), c.value);
+  }
+}
+
+TEST(ApplPreferencesParts, IntegersComeBackAsWritten) {
+  auto prefs = Prefs("1000000");
+  for (std::int32_t value : {0, 7, 99, 100, 999}) {
+    prefs->SetPartInteger(value, 2, 3);
+    EXPECT_EQ(prefs->GetPartInteger(2, 3), value);
+  }
+  EXPECT_EQ(prefs->GetData().size(), 7u);
+}
+
+TEST(ApplPreferencesParts, BooleanIsFalseOnlyForAZero) {
+  auto prefs = Prefs("0x1");
+  EXPECT_FALSE(prefs->GetPartBoolean(1));
+  EXPECT_TRUE(prefs->GetPartBoolean(2));
+  EXPECT_TRUE(prefs->GetPartBoolean(3));
+  EXPECT_TRUE(prefs->GetPartBoolean(4)) << "beyond the end";
+
+  prefs->SetPartBoolean(false, 3);
+  prefs->SetPartBoolean(true, 1);
+  prefs->SetPartBoolean(true, 4);
+  EXPECT_EQ(prefs->GetData(), "1x0");
+}
+
+TEST(ApplPreferencesParts, TailDataReplacesFromAPositionTheDataReaches) {
+  struct Case {
+    const char* s;
+    std::int32_t pos;
+    const char* after;
+  };
+  for (const Case& c : {Case{"xy", 6, "ABCDExy"}, Case{"xy", 7, "ABCDE"}, Case{"xy", 3, "ABxy"}, Case{"", 1, ""},
+                        Case{"", 4, "ABC"}, Case{"Q", 0, "ABCDE"}}) {
+    SCOPED_TRACE(std::string(c.s) + " at " + std::to_string(c.pos));
+    auto prefs = Prefs("ABCDE");
+    prefs->SetTailData(c.s, c.pos);
+    EXPECT_EQ(prefs->GetData(), c.after);
+  }
+  EXPECT_EQ(Prefs("ABCDE")->GetTailData(3), "CDE");
+  EXPECT_EQ(Prefs("ABCDE")->GetTailData(6), "");
+  EXPECT_EQ(Prefs("ABCDE")->GetTailData(0), "");
+}
+
+TEST(ApplPreferencesParts, ColoursAreSixHexDigitsInsideTheData) {
+  auto prefs = Prefs("1xxxxxx9");
+  prefs->SetPartColor(RGB(255, 0, 16), 2);
+  EXPECT_EQ(prefs->GetData(), "1FF00109");
+  EXPECT_EQ(prefs->GetPartColor(2), RGB(255, 0, 16));
+
+  prefs->SetPartColor(RGB(1, 2, 3), 4);  // would reach past the end
+  EXPECT_EQ(prefs->GetData(), "1FF00109");
+
+  struct Case {
+    const char* data;
+    Color colour;
+  };
+  for (const Case& c : {Case{"ff0010", RGB(255, 0, 16)}, Case{"12345", RGB(0, 0, 0)}, Case{"G11G00", RGB(0, 1, 0)},
+                        Case{"", RGB(0, 0, 0)}}) {
+    SCOPED_TRACE(c.data);
+    EXPECT_EQ(Prefs(c.data)->GetPartColor(1), c.colour);
+  }
+}
+
+TEST(ApplPreferencesParts, EveryChannelValueComesBackAsWritten) {
+  auto prefs = Prefs("000000");
+  for (int v = 0; v < 256; ++v) {
+    const Color c = RGB(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(255 - v),
+                        static_cast<std::uint8_t>((v * 7) & 0xFF));
+    prefs->SetPartColor(c, 1);
+    ASSERT_EQ(prefs->GetPartColor(1), c) << v;
+  }
+}
+
+// --- The file ---
+
+class ApplPreferencesFileTest : public ::testing::Test {
+ protected:
+  ApplPreferencesFileTest() { fs::create_directories(config_); }
+
+  fs::path File(const std::string& suffix = {}) const { return config_ / (std::string(kName) + suffix); }
+  fs::path Temporary() const { return config_ / ".TemporaryItems"; }
+  void WriteOwn(const std::string& suffix, const std::string& bytes) const {
+    WriteFileWithCodes(File(suffix), bytes, "PREF", "MWRN");
+  }
+
+  testing::TempConfigHome home_;
+  fs::path config_ = home_.Config();
+};
+
+TEST_F(ApplPreferencesFileTest, RestoreAcceptsOnlyTheFormatMarkWithData) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> contents;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, ""},
+      {"empty file", "", ""},
+      {"one byte", "0", ""},
+      {"format mark only", "00", ""},
+      {"foreign prefix", "01abc", ""},
+      {"other header", "xx00abc", ""},
+      {"one byte of data", "000", "0"},
+      {"data", "0010001", "10001"},
+      {"raw bytes", std::string("00\0\xff\r\n", 6), std::string("\0\xff\r\n", 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(File());
+    if (c.contents) WriteOwn("", *c.contents);
+    auto prefs = Prefs("left over");
+    prefs->Restore();
+    EXPECT_EQ(prefs->GetData(), c.data);
+    EXPECT_EQ(prefs->Saved(), c.data);
+  }
+}
+
+TEST_F(ApplPreferencesFileTest, FirstRunWritesTheFormatMarkAndTheTemplate) {
+  auto prefs = Prefs();
+  prefs->Restore();
+  prefs->DefaultData("1");
+  prefs->DefaultData("10000");
+  prefs->SetPartInteger(1, 5, 1);
+  prefs->Save();
+
+  EXPECT_EQ(ReadBytes(File()), "0010001");
+  EXPECT_EQ(New<FolderItem>(File())->MacType(), "PREF");
+  EXPECT_EQ(New<FolderItem>(File())->MacCreator(), "MWRN");
+  EXPECT_EQ(Names(Temporary()), std::vector<std::string>{});
+
+  auto next = Prefs();
+  next->Restore();
+  EXPECT_EQ(next->GetData(), "10001");
+}
+
+TEST_F(ApplPreferencesFileTest, EmptyDataIsStoredAsTheFormatMarkAlone) {
+  WriteOwn("", "00abc");
+  auto prefs = Prefs();
+  prefs->Restore();
+  prefs->SetData("");
+  prefs->Save();
+  EXPECT_EQ(ReadBytes(File()), "00");
+}
+
+TEST_F(ApplPreferencesFileTest, UnchangedDataTouchesNothing) {
+  {
+    SCOPED_TRACE("no file, empty data");
+    auto prefs = Prefs();
+    prefs->Restore();
+    prefs->Save();
+    EXPECT_EQ(Names(config_), std::vector<std::string>{});
+  }
+  {
+    SCOPED_TRACE("file restored as it was");
+    WriteOwn("", "0010001");
+    struct stat before {};
+    ::stat(File().c_str(), &before);
+    auto prefs = Prefs();
+    prefs->Restore();
+    prefs->SetPartData("1", 1);  // the same byte again
+    prefs->Save();
+    struct stat after {};
+    ::stat(File().c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(Names(config_), std::vector<std::string>{kName});
+  }
+}
+
+TEST_F(ApplPreferencesFileTest, SaveModeWritesEvenWhenNothingChanged) {
+  WriteOwn("", "0010001");
+  const ino_t before = testing::Inode(File());
+  auto prefs = Prefs();
+  prefs->Restore();
+  prefs->SetSaveMode(1);
+  prefs->Save();
+  EXPECT_NE(testing::Inode(File()), before);
+  EXPECT_EQ(ReadBytes(File()), "0010001");
+}
+
+TEST_F(ApplPreferencesFileTest, ChangeTestCountsLetterCase) {
+  WriteOwn("", "00abc");
+  auto prefs = Prefs();
+  prefs->Restore();
+  prefs->SetData("ABC");
+  prefs->Save();
+  EXPECT_EQ(ReadBytes(File()), "00ABC");
+}
+
+TEST_F(ApplPreferencesFileTest, AnotherProgramsFileIsNeverTakenForOurOwn) {
+  struct Case {
+    const char* label;
+    const char* type;
+    const char* creator;
+  };
+  for (const Case& c : {Case{"other creator", "PREF", "XXXX"}, Case{"other type", "TEXT", "MWRN"},
+                        Case{"no codes", "", ""}, Case{"codes in other case", "pref", "mwrn"},
+                        Case{"codes swapped", "MWRN", "PREF"}}) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(config_);
+    fs::create_directories(config_);
+    WriteFileWithCodes(File(), "00foreign", c.type, c.creator);
+
+    auto prefs = Prefs();
+    prefs->Restore();
+    EXPECT_EQ(prefs->GetData(), "");
+    prefs->SetData("C0001");
+    prefs->Save();
+    EXPECT_EQ(ReadBytes(File("_1")), "00C0001");
+    EXPECT_EQ(ReadBytes(File()), "00foreign");
+    EXPECT_EQ(New<FolderItem>(File())->MacType(), c.type);
+
+    auto next = Prefs();
+    next->Restore();
+    EXPECT_EQ(next->GetData(), "C0001");
+  }
+}
+
+TEST_F(ApplPreferencesFileTest, ForeignFilesAndFoldersAreSkippedInTurn) {
+  WriteFileWithCodes(File(), "00one", "TEXT", "ttxt");
+  fs::create_directory(File("_1"));
+  WriteOwn("_2", "00ours");
+  WriteOwn("_3", "00later");
+
+  auto prefs = Prefs();
+  EXPECT_EQ(prefs->MacFileMake(false)->Name(), std::string(kName) + "_2");
+  prefs->Restore();
+  EXPECT_EQ(prefs->GetData(), "ours");
+}
+
+TEST_F(ApplPreferencesFileTest, PlainNameFreedAgainIsUsedAgain) {
+  WriteOwn("_1", "00old");
+  auto prefs = Prefs();
+  prefs->Restore();
+  EXPECT_EQ(prefs->GetData(), "") << "the search stops at the first missing name";
+  EXPECT_TRUE(prefs->MacFileMake(false).IsNil());
+  prefs->SetData("new");
+  prefs->Save();
+  EXPECT_EQ(ReadBytes(File()), "00new");
+  EXPECT_EQ(ReadBytes(File("_1")), "00old");
+}
+
+TEST_F(ApplPreferencesFileTest, UnreadableOwnFileRaisesAndKeepsTheRestoredCopy) {
+  WriteOwn("", "00first");
+  auto prefs = Prefs();
+  prefs->Restore();
+  fs::remove(File());
+  fs::create_directory(File());  // a folder with our codes: it can be found but not read
+  New<FolderItem>(File())->SetMacType("PREF");
+  New<FolderItem>(File())->SetMacCreator("MWRN");
+
+  EXPECT_THROW(prefs->Restore(), IOException);
+  EXPECT_EQ(prefs->GetData(), "");
+  EXPECT_EQ(prefs->Saved(), "first");
+
+  prefs->SetData("x");
+  EXPECT_THROW(prefs->Save(), NilObjectException) << "a folder gives no file to write";
+  EXPECT_TRUE(fs::is_directory(File()));
+}
+
+TEST_F(ApplPreferencesFileTest, NoPreferencesFolderRaisesNilObject) {
+  WriteBytes(config_.parent_path() / "blocker", "");
+  ::setenv("XDG_CONFIG_HOME", (config_.parent_path() / "blocker" / "config").c_str(), 1);
+  auto prefs = Prefs();
+  EXPECT_THROW(prefs->Restore(), NilObjectException);
+  prefs->SetData("x");
+  EXPECT_THROW(prefs->Save(), NilObjectException);
+}
+
+TEST_F(ApplPreferencesFileTest, ThingsPlantedAtTheShadowsNameAreLeftAloneAndNeverWritten) {
+  const fs::path victim = home_.Home() / "victim";
+  const std::string shadow = std::string(kName) + "000001";
+  struct Case {
+    const char* label;
+    void (*plant)(const fs::path& at, const fs::path& victim);
+  };
+  const Case cases[] = {
+      {"link to a file", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v, at); }},
+      {"dangling link", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v.string() + "-new", at); }},
+      {"fifo", [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0600); }},
+      {"foreign file", [](const fs::path& at, const fs::path&) { WriteFileWithCodes(at, "00theirs", "PREF", "MWRN"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(config_);
+    fs::create_directories(Temporary());
+    ::chmod(Temporary().c_str(), 0700);
+    WriteBytes(victim, "victim");
+    WriteOwn("", "00old");
+    c.plant(Temporary() / shadow, victim);
+
+    auto prefs = Prefs();
+    prefs->Restore();
+    prefs->SetData("new");
+    prefs->Save();
+
+    EXPECT_EQ(ReadBytes(File()), "00new");
+    EXPECT_EQ(ReadBytes(victim), "victim");
+    EXPECT_FALSE(fs::exists(victim.string() + "-new"));
+    EXPECT_EQ(Names(Temporary()), std::vector<std::string>{shadow}) << "only the plant is left";
+    if (std::string(c.label) == "foreign file") {
+      EXPECT_EQ(ReadBytes(Temporary() / shadow), "00theirs");
+    }
+  }
+}
+
+TEST_F(ApplPreferencesFileTest, UnsafeTemporaryFolderNeverRedirectsTheWrite) {
+  const fs::path elsewhere = home_.Home() / "elsewhere";
+  struct Case {
+    const char* label;
+    void (*make)(const fs::path& temporary, const fs::path& elsewhere);
+    bool needs_root;
+  };
+  const Case cases[] = {
+      {"link to a private folder",
+       [](const fs::path& t, const fs::path& e) {
+         fs::create_directory(e);
+         ::chmod(e.c_str(), 0700);
+         fs::create_directory_symlink(e, t);
+       },
+       false},
+      {"ours, open to everyone",
+       [](const fs::path& t, const fs::path&) {
+         fs::create_directory(t);
+         ::chmod(t.c_str(), 0777);
+       },
+       false},
+      {"someone else's",
+       [](const fs::path& t, const fs::path&) {
+         fs::create_directory(t);
+         ::chmod(t.c_str(), 0777);
+         ::chown(t.c_str(), 65534, 65534);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.needs_root && ::geteuid() != 0) continue;
+    fs::remove_all(config_);
+    fs::remove_all(elsewhere);
+    fs::create_directories(config_);
+    WriteOwn("", "00old");
+    c.make(Temporary(), elsewhere);
+
+    auto prefs = Prefs();
+    prefs->Restore();
+    prefs->SetData("new");
+    prefs->Save();
+
+    EXPECT_EQ(ReadBytes(File()), "00new");
+    EXPECT_EQ(New<FolderItem>(File())->MacCreator(), "MWRN");
+    if (fs::exists(elsewhere)) {
+      EXPECT_TRUE(fs::is_empty(elsewhere));
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(Temporary().c_str(), &st), 0);
+    if (S_ISDIR(st.st_mode)) {
+      EXPECT_TRUE(fs::is_empty(Temporary()));
+    }
+  }
+}
+
+TEST_F(ApplPreferencesFileTest, WithoutExtendedAttributesTheStoreStillKnowsItsOwnFile) {
+  testing::NoExtendedAttributes no_attributes;
+  WriteBytes(File(), "00foreign");  // another program's file: no companion
+
+  auto first = Prefs();
+  first->Restore();
+  first->SetData("A0451");
+  first->Save();
+  EXPECT_EQ(ReadBytes(File("_1")), "00A0451") << "contents exactly as always";
+  EXPECT_TRUE(fs::exists(config_ / ("._" + std::string(kName) + "_1")));
+  EXPECT_EQ(ReadBytes(File()), "00foreign");
+
+  for (const char* data : {"I0992", "I1002"}) {
+    auto run = Prefs();
+    run->Restore();
+    EXPECT_NE(run->GetData(), "");
+    run->SetData(data);
+    run->Save();
+    EXPECT_EQ(ReadBytes(File("_1")), std::string("00") + data);
+  }
+  EXPECT_FALSE(fs::exists(File("_2"))) << "every run found the same file";
+  EXPECT_EQ(Names(Temporary()), std::vector<std::string>{});
+}
+
+// Whatever a file holds, and whatever codes it carries, Restore either takes its data or reads
+// nothing.
+TEST_F(ApplPreferencesFileTest, RestoreOfRandomFilesAcceptsTheDataOrNothing) {
+  std::mt19937 rng(20261212);
+  std::uniform_int_distribution<int> byte(0, 255);
+  const std::string own_codes = "PREFMWRN";
+  for (int round = 0; round < 2000; ++round) {
+    std::string contents = rng() % 2 ? "00" : "";
+    for (int n = static_cast<int>(rng() % 40); n > 0; --n) contents.push_back(static_cast<char>(byte(rng)));
+    std::string codes = rng() % 2 ? own_codes : "";
+    for (int n = static_cast<int>(rng() % 40); n > 0; --n) codes.push_back(static_cast<char>(byte(rng)));
+    if (rng() % 8 == 0) codes = own_codes.substr(0, rng() % 8);
+
+    WriteBytes(File(), contents);
+    ::removexattr(File().c_str(), "user.com.apple.FinderInfo");
+    if (!codes.empty() || rng() % 2) testing::SetRawFinderInfo(File(), codes);
+
+    auto prefs = Prefs();
+    prefs->Restore();
+    const bool ours = codes.size() >= 8 && codes.compare(0, 8, own_codes) == 0;
+    const bool accepted = ours && contents.size() >= 3 && contents.compare(0, 2, "00") == 0;
+    ASSERT_EQ(prefs->GetData(), accepted ? contents.substr(2) : "") << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace mawarin
