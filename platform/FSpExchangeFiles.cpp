@@ -45,9 +45,9 @@ OSErr FromErrno(int error) {
 
 Resolution Fail(OSErr error) { return {std::nullopt, error}; }
 
-Resolution Resolve(const MemoryBlock& spec) {
-  if (spec.Size() < kFSSpecSize) return Fail(paramErr);
-  const std::string mac_name = spec.PString(kFSSpecName);
+Resolution Resolve(const MemoryBlock& record) {
+  if (record.Size() < kFSSpecSize) return Fail(paramErr);
+  const std::string mac_name = record.PString(kFSSpecName);
   // A name that fills every byte may have been cut from a longer one and name another file.
   if (mac_name.empty() || mac_name.size() >= kFSSpecNameLimit) return Fail(bdNamErr);
   const std::string name = DecodeMacJapanese(mac_name);
@@ -56,7 +56,7 @@ Resolution Resolve(const MemoryBlock& spec) {
   }
 
   const std::optional<RegisteredFolder> registered =
-      FindRegisteredFolder(spec.Short(kFSSpecVRefNum), spec.Long(kFSSpecParID));
+      FindRegisteredFolder(record.Short(kFSSpecVRefNum), record.Long(kFSSpecParID));
   if (!registered) return Fail(dirNFErr);
   UniqueFd folder = Open(registered->path.c_str(), O_RDONLY | O_DIRECTORY);
   struct stat folder_st {};
@@ -127,10 +127,10 @@ class SidecarExchange {
 
 }  // namespace
 
-OSErr FSpExchangeFiles(const MemoryBlock& spec1, const MemoryBlock& spec2) {
-  const Resolution a = Resolve(spec1);
+OSErr FSpExchangeFiles(const MemoryBlock& record1, const MemoryBlock& record2) {
+  const Resolution a = Resolve(record1);
   if (!a.file) return a.error;
-  const Resolution b = Resolve(spec2);
+  const Resolution b = Resolve(record2);
   if (!b.file) return b.error;
   if (a.file->device != b.file->device) return diffVolErr;
 

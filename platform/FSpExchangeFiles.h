@@ -32,6 +32,6 @@ inline constexpr std::size_t kFSSpecNameLimit = 63;
 // Exchanges the contents of two plain files of one filesystem, each named by an exchange record,
 // in one atomic step; each name keeps its place and the type and creator codes go with the
 // contents. noErr on success; on any failure neither file has changed.
-OSErr FSpExchangeFiles(const MemoryBlock& spec1, const MemoryBlock& spec2);
+OSErr FSpExchangeFiles(const MemoryBlock& record1, const MemoryBlock& record2);
 
 }  // namespace mawarin

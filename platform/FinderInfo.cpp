@@ -43,23 +43,26 @@ FinderInfoBytes Padded(const std::uint8_t* bytes, std::size_t size) {
   return info;
 }
 
+enum class AttributeState { kFound, kAbsent, kUnreadable };
+
 struct AttributeRead {
-  std::optional<FinderInfoBytes> info;
-  bool unsupported = false;
+  AttributeState state = AttributeState::kUnreadable;
+  FinderInfoBytes info{};
 };
 
 AttributeRead ReadAttribute(const std::filesystem::path& file) {
   std::vector<std::uint8_t> buffer(64);
   for (;;) {
     const ssize_t n = ::getxattr(file.c_str(), kFinderInfoAttribute, buffer.data(), buffer.size());
-    if (n >= 0) return {Padded(buffer.data(), static_cast<std::size_t>(n))};
+    if (n >= 0) return {AttributeState::kFound, Padded(buffer.data(), static_cast<std::size_t>(n))};
     if (errno == ERANGE) {
       const ssize_t size = ::getxattr(file.c_str(), kFinderInfoAttribute, nullptr, 0);
       if (size < 0 || static_cast<std::size_t>(size) > 65536) return {};
       buffer.resize(static_cast<std::size_t>(size) + 1);
       continue;
     }
-    return {std::nullopt, Unsupported(errno)};
+    if (errno == ENODATA || Unsupported(errno)) return {AttributeState::kAbsent};
+    return {};
   }
 }
 
@@ -110,9 +113,12 @@ std::filesystem::path SidecarOf(const std::filesystem::path& file) {
 
 std::optional<FinderInfoBytes> ReadFinderInfo(const std::filesystem::path& file) {
   if (!g_attributes_unsupported) {
-    AttributeRead read = ReadAttribute(file);
-    if (!read.unsupported) return read.info;
+    const AttributeRead read = ReadAttribute(file);
+    if (read.state == AttributeState::kFound) return read.info;
+    if (read.state == AttributeState::kUnreadable) return std::nullopt;
   }
+  // Also where attributes work: a file brought over from a filesystem without them keeps its
+  // codes in its companion.
   const std::optional<std::string> sidecar = ReadSmallRegularFile(SidecarOf(file));
   if (!sidecar) return std::nullopt;
   return ParseAppleDouble(*sidecar);

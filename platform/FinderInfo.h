@@ -14,7 +14,8 @@ namespace mawarin {
 // code at bytes 4-7, the rest kept as found. They live in the extended attribute
 // user.com.apple.FinderInfo, the layout other programs use on Linux too. On a filesystem that
 // keeps no user attributes they live in an AppleDouble file "._<name>" beside the file, which
-// moves, flushes and goes away together with it. Used inside the platform only.
+// moves, flushes and goes away together with it; a file without the attribute is looked up
+// there too. Used inside the platform only.
 using FinderInfoBytes = std::array<std::uint8_t, 32>;
 
 inline constexpr const char* kFinderInfoAttribute = "user.com.apple.FinderInfo";

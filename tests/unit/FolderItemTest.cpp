@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
+#include "platform/FinderInfo.h"
 #include "platform/FolderItem.h"
 #include "platform/TestSeams.h"
 #include "tests/support/Files.h"
@@ -206,6 +208,41 @@ TEST_F(FolderItemWithoutAttributesTest, CompanionMovesAndGoesWithItsFile) {
   Item("target")->SetMacType("PREF");
   ASSERT_TRUE(Item("target")->Delete());
   EXPECT_EQ(testing::Names(dir_), std::vector<std::string>{});
+}
+
+TEST_F(FolderItemWithoutAttributesTest, CompanionOfAFileFromElsewhereIsReadWhereAttributesWork) {
+  WriteBytes(dir_ / "file", "contents");
+  Item("file")->SetMacType("PREF");
+  testing::SetExtendedAttributesUnsupported(false);
+  EXPECT_EQ(Item("file")->MacType(), "PREF");
+  testing::SetExtendedAttributesUnsupported(true);
+}
+
+// Companion files come from anywhere; a broken one must read as no codes, never out of bounds.
+TEST(AppleDouble, BrokenCompanionsReadAsNothingOrAsTheirEntry) {
+  FinderInfoBytes info{};
+  SetCodeAt(info, kTypeOffset, "PREF");
+  SetCodeAt(info, kCreatorOffset, "MWRN");
+  const std::string whole = MakeAppleDouble(info);
+  ASSERT_EQ(ParseAppleDouble(whole), info);
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    EXPECT_FALSE(ParseAppleDouble(whole.substr(0, size))) << "cut to " << size;
+  }
+
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes = whole;
+    for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) {
+      bytes[rng() % bytes.size()] = static_cast<char>(rng());
+    }
+    if (rng() % 4 == 0) bytes.resize(rng() % (bytes.size() + 1));
+    if (rng() % 4 == 0) bytes.append(rng() % 64, static_cast<char>(rng()));
+    const std::optional<FinderInfoBytes> parsed = ParseAppleDouble(bytes);
+    if (bytes.size() >= whole.size() && bytes.compare(0, 38, whole, 0, 38) == 0) {
+      ASSERT_TRUE(parsed) << "round " << round;  // header and entry intact: the entry is read
+      EXPECT_EQ(std::string(parsed->begin(), parsed->end()), bytes.substr(38, 32));
+    }
+  }
 }
 
 TEST_F(FolderItemTest, TemporaryFolderIsPrivateAndOnTheItemsFilesystem) {

@@ -86,15 +86,18 @@ TEST_F(ShadowFilerTest, FirstFreeNumberIsTakenWhateverHoldsTheOthers) {
   EXPECT_EQ(filer->RefShadowFile()->Name(), stem + "000005");
 }
 
-// A temporary folder in which every candidate exists except, optionally, one.
+// A temporary folder in which every candidate exists except, optionally, one. The taken ones
+// share one item, so that nine hundred thousand of them cost little.
 class CrowdedFolder : public FolderItem {
  public:
-  CrowdedFolder(fs::path path, std::string free_name) : FolderItem(std::move(path)), free_(std::move(free_name)) {}
+  CrowdedFolder(fs::path path, std::string free_name)
+      : FolderItem(path), free_(std::move(free_name)), taken_(New<Candidate>(path / "taken", true)) {}
 
   Ref<FolderItem> Child(const std::string& name) const override {
     ++asked;
     last = name;
-    return New<Candidate>(fs::path(NativePath()) / name, name != free_);
+    if (name != free_) return taken_;
+    return New<Candidate>(fs::path(NativePath()) / name, false);
   }
 
   mutable int asked = 0;
@@ -111,6 +114,7 @@ class CrowdedFolder : public FolderItem {
   };
 
   std::string free_;
+  Ref<FolderItem> taken_;
 };
 
 class BaseOnCrowdedVolume : public FolderItem {
