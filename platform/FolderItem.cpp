@@ -44,13 +44,12 @@ bool FlushPath(const std::filesystem::path& path) {
 class SidecarMove {
  public:
   SidecarMove(const std::filesystem::path& from, const std::filesystem::path& to)
-      : from_(SidecarOf(from)), to_(SidecarOf(to)) {}
+      : from_(SidecarOf(from)), to_(SidecarOf(to)), had_(LinkExists(from_)) {}
 
   bool Before() {
-    if (!LinkExists(from_)) return true;
+    if (!had_) return true;
     const std::optional<std::string> mine = SmallFileBytes(from_);
-    const std::optional<std::string> theirs = SmallFileBytes(to_);
-    if (mine && theirs && *mine == *theirs) return true;  // the target already says the same
+    if (mine && mine == SmallFileBytes(to_)) return true;  // the target's already says the same
     moved_ = ::rename(from_.c_str(), to_.c_str()) == 0;
     return moved_;
   }
@@ -59,21 +58,18 @@ class SidecarMove {
     if (moved_) ::rename(to_.c_str(), from_.c_str());
   }
 
-  // The companion left at the old name said the same as the one at the new name; a target
-  // companion with no file of ours behind it any more describes nothing.
-  void After(bool from_had_sidecar) {
-    if (from_had_sidecar && !moved_) {
-      ::unlink(from_.c_str());
-    } else if (!from_had_sidecar) {
-      ::unlink(to_.c_str());
+  void After() {
+    if (!had_) {
+      ::unlink(to_.c_str());  // it described the file that was replaced
+    } else if (!moved_) {
+      ::unlink(from_.c_str());  // a copy of the one at the new name
     }
   }
-
-  bool FromHadSidecar() const { return LinkExists(from_); }
 
  private:
   std::filesystem::path from_;
   std::filesystem::path to_;
+  bool had_;
   bool moved_ = false;
 };
 
@@ -124,13 +120,12 @@ bool FolderItem::Delete() {
 bool FolderItem::MoveFileTo(const Ref<FolderItem>& target) {
   const std::filesystem::path to = target->path_;
   SidecarMove sidecar(path_, to);
-  const bool had_sidecar = sidecar.FromHadSidecar();
   if (!sidecar.Before()) return false;
   if (::rename(path_.c_str(), to.c_str()) != 0) {
     sidecar.Undo();
     return false;
   }
-  sidecar.After(had_sidecar);
+  sidecar.After();
   return true;
 }
 
@@ -152,7 +147,7 @@ std::int32_t FolderItem::MacDirID() const {
   const std::filesystem::path folder = path_.parent_path();
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
-  VolumeRefNumOf(st.st_dev);
+  VolumeRefNumOf(st.st_dev);  // so that the record's volume number resolves too
   return DirectoryIdOf(folder, st.st_dev, st.st_ino);
 }
 
@@ -163,7 +158,7 @@ Ref<FolderItem> FolderItem::TemporaryFolder() const {
   const std::filesystem::path folder = parent / kTemporaryFolderName;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
 
-  // Checked through the opened folder itself, so that what is checked is what is used.
+  // Checked through the opened folder, so that a link at the name is refused, never followed.
   UniqueFd fd = Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
   if (!fd.Valid()) return {};
   struct stat st {};
