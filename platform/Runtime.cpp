@@ -29,6 +29,7 @@ bool RuntimeStarted() { return QCoreApplication::instance() != nullptr; }
 void StopRuntime() {
   EndAllThreads();
   ReleaseOpenWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   WaitForSoundLoads();
   g_application.reset();
 }

@@ -60,6 +60,12 @@ void SendMouseMove(Window& window, std::int32_t x, std::int32_t y);
 void SendMouseUp(Window& window, std::int32_t x, std::int32_t y);
 void SendMouseLeave(Window& window);
 
+// Key presses delivered to a window as the window system delivers them: a key with its text, or
+// (command_letter 'A'..'Z') that letter with the Command key; a modifier key alone; the close box.
+void SendKey(Window& window, const std::string& text, char command_letter = 0);
+void SendModifierKey(Window& window);
+void ClickCloseBox(Window& window);
+
 // What the window's content shows now, painted afresh into a picture.
 Ref<Picture> GrabWindow(Window& window);
 // Writes the picture as a PNG file; false when it cannot.

@@ -1,28 +1,49 @@
 #pragma once
 
-// Inside the platform only: the top-level widget behind a Window.
+// Inside the platform only: the widgets behind a Window.
 
 #include <QWidget>
 
 namespace mawarin {
 
+class MenuBarView;
 class Window;
 
-// Takes every mouse event of the window's content and hands it to the window, which routes it
-// to its controls.
+// The window's content: holds the controls, takes every mouse event of the content and hands it
+// to the window, which routes it to its controls; takes the keys for the window.
 class WindowWidget : public QWidget {
  public:
-  explicit WindowWidget(Window& owner);
+  explicit WindowWidget(Window& owner, QWidget* parent);
+  // The window has gone; events that still arrive are dropped.
+  void Orphan() { owner_ = nullptr; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  Window& owner_;
+  Window* owner_;
+};
+
+// The top-level widget: the menu bar (if any) above the content. Its close box asks the window.
+class WindowFrame : public QWidget {
+ public:
+  explicit WindowFrame(Window& owner);
+  ~WindowFrame() override;
+  void Orphan();
+  void ShowMenus(MenuBarView* menus);
+  WindowWidget& Content() { return *content_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  Window* owner_;
+  WindowWidget* content_;
 };
 
 }  // namespace mawarin

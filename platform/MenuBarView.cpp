@@ -1,0 +1,62 @@
+#include "platform/MenuBarView.h"
+
+#include <QMenu>
+#include <QString>
+
+#include "platform/HandlerBoundary.h"
+#include "platform/MenuCommands.h"
+
+namespace mawarin {
+
+namespace {
+
+// Menu texts are shown as they stand: an ampersand is not a mnemonic marker here.
+QString MenuText(const MenuItem& item) {
+  QString text = QString::fromStdString(item.Text()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  const std::string& shortcut = item.KeyboardShortcut();
+  if (shortcut.rfind("Cmd+", 0) == 0) text += QStringLiteral("\tCtrl+") + QString::fromStdString(shortcut.substr(4));
+  return text;
+}
+
+}  // namespace
+
+MenuBarView::MenuBarView(const Ref<MenuBar>& bar, QWidget* parent) : QMenuBar(parent) {
+  setNativeMenuBar(false);
+  for (int i = 0; i < bar->Count(); ++i) {
+    const Ref<MenuItem> title = bar->Item(i);
+    QMenu* menu = addMenu(MenuText(*title));
+    AddItems(*menu, title);
+  }
+}
+
+void MenuBarView::AddItems(QMenu& menu, const Ref<MenuItem>& parent) {
+  QObject::connect(&menu, &QMenu::aboutToShow, [this, &menu] {
+    RunHandler("menu enabling", [] { RunMenuEnablingPass(); });
+    Sync(menu);
+  });
+  for (int i = 0; i < parent->Count(); ++i) {
+    const Ref<MenuItem> item = parent->Item(i);
+    if (item->IsSeparator()) {
+      menu.addSeparator();
+    } else if (item->Count() > 0) {
+      QMenu* submenu = menu.addMenu(MenuText(*item));
+      actions_.emplace_back(submenu->menuAction(), item);
+      AddItems(*submenu, item);
+    } else {
+      QAction* action = menu.addAction(MenuText(*item));
+      action->setCheckable(true);
+      actions_.emplace_back(action, item);
+      QObject::connect(action, &QAction::triggered, [item] { SelectMenuItem(item); });
+    }
+  }
+}
+
+void MenuBarView::Sync(QMenu& menu) {
+  for (auto& [action, item] : actions_) {
+    if (!menu.actions().contains(action)) continue;
+    action->setEnabled(item->Enabled());
+    if (action->isCheckable()) action->setChecked(item->Checked());
+  }
+}
+
+}  // namespace mawarin
