@@ -1,7 +1,45 @@
 #include "game/Appl.h"
 
+#include "game/GameSettings.h"
+#include "game/Resources.h"
+#include "kit/ApplPreferences.h"
+#include "kit/SoundPlayer.h"
+#include "platform/Exceptions.h"
+#include "platform/HandlerBoundary.h"
+
 namespace mawarin {
 
+namespace {
+// Half a second of silence, in tenths, before the silent sound keeps the audio device awake.
+constexpr std::int32_t kSacrificeInterval = 5;
+}  // namespace
+
 Ref<Appl> App() { return RefCast<Appl>(TheApplication()); }
+
+void Appl::Event_Open() {
+  DisableAutoWaitCursor();
+  struct BusyCursorBack {
+    ~BusyCursorBack() { EnableAutoWaitCursor(); }
+  } busy_cursor_back;
+
+  ItsPrefs = New<ApplPreferences>(game_settings::kFileName, game_settings::kCreator);
+  try {
+    ItsPrefs->Restore();
+  } catch (const IOException& e) {
+    // An unreadable settings file must not stop the game: it runs on the defaults, and the
+    // file is left alone at the end rather than replaced.
+    ReportUnhandledException("Application.Open", e);
+    prefs_readable_ = false;
+  }
+  ItsSoundPlayer = New<SoundPlayer>();
+  ItsPrefs->DefaultData(game_settings::kApplicationTemplate);
+  ItsSoundPlayer->RestoreData(ItsPrefs->GetPartData(game_settings::kSoundPosition, 1));
+  ItsSoundPlayer->SetSacrifice(SilenceSnd(), kSacrificeInterval);
+  SetAutoQuit(true);
+}
+
+void Appl::Event_Close() {
+  if (prefs_readable_) ItsPrefs->Save();
+}
 
 }  // namespace mawarin
