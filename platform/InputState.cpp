@@ -14,6 +14,9 @@ namespace mawarin {
 namespace {
 
 bool g_button_down = false;
+// Presses seen so far, for the pollers; only its changes matter, so a press seen twice (on its
+// way from a window to a widget) does no harm.
+std::uint64_t g_press_count = 0;
 
 bool g_fake_button_active = false;
 bool g_fake_button_down = false;
@@ -33,6 +36,7 @@ class ButtonFollower : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
         g_button_down = true;
+        ++g_press_count;
         break;
       case QEvent::MouseButtonRelease:
         g_button_down = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
@@ -60,6 +64,14 @@ void StartFollowingInput() {
 
 bool IsMouseButtonDown() { return g_fake_button_active ? g_fake_button_down : g_button_down; }
 
+MouseButtonPoll::MouseButtonPoll() : presses_seen_(g_press_count) {}
+
+bool MouseButtonPoll::Poll() {
+  pressed_since_previous_ = g_press_count != presses_seen_;
+  presses_seen_ = g_press_count;
+  return IsMouseButtonDown() || pressed_since_previous_;
+}
+
 std::int32_t PointerX(const Window* window) {
   return g_fake_pointer_active ? g_fake_pointer_x : RealPointer(window).x();
 }
@@ -70,9 +82,21 @@ std::int32_t PointerY(const Window* window) {
 
 namespace testing {
 
-void SetFakeMouseButtonDown(bool down) {
+namespace {
+void SetFakeButton(bool down) {
   g_fake_button_active = true;
   g_fake_button_down = down;
+}
+}  // namespace
+
+void SetFakeMouseButtonDown(bool down) {
+  if (down && !IsMouseButtonDown()) ++g_press_count;
+  SetFakeButton(down);
+}
+
+void FakeClickBetweenPolls() {
+  ++g_press_count;
+  SetFakeButton(false);
 }
 
 void SetFakePointer(std::int32_t x, std::int32_t y) {
@@ -98,7 +122,7 @@ void Send(Window& window, QEvent::Type type, std::int32_t x, std::int32_t y, Qt:
 
 void SendMouseDown(Window& window, std::int32_t x, std::int32_t y) {
   SetFakePointer(x, y);
-  SetFakeMouseButtonDown(true);
+  SetFakeButton(true);
   Send(window, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
 }
 
@@ -110,7 +134,7 @@ void SendMouseMove(Window& window, std::int32_t x, std::int32_t y) {
 
 void SendMouseUp(Window& window, std::int32_t x, std::int32_t y) {
   SetFakePointer(x, y);
-  SetFakeMouseButtonDown(false);
+  SetFakeButton(false);
   Send(window, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
 }
 

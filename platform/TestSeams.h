@@ -97,4 +97,11 @@ void UseRealResourcesFolder();
 void FailMemoryBlocks(bool fail);
 void SetExtendedAttributesUnsupported(bool unsupported);
 
+// --- Mouse button pollers ---
+
+// SetFakeMouseButtonDown(true) while the button is up counts as a press for MouseButtonPoll, as
+// do the presses that SendMouseDown delivers. This one is a whole click, pressed and released
+// again, between two polls: the button is up afterwards.
+void FakeClickBetweenPolls();
+
 }  // namespace mawarin::testing

@@ -1,0 +1,7 @@
+#include "game/DateCheckerApril.h"
+
+namespace mawarin {
+
+void DateCheckerApril::Initialize() { TestAprilFool(); }
+
+}  // namespace mawarin
