@@ -28,12 +28,20 @@ class CountingSoundPlayer : public SoundPlayer {
   std::int64_t queued = 0;
 };
 
+// The application object without its own opening, which would read the user's settings and
+// bring a sound player of its own.
+class QuietAppl : public Appl {
+ protected:
+  void Event_Open() override {}
+  void Event_Close() override {}
+};
+
 // The three views in a window, wired as the main window wires them, with a player who stops
 // the disc 20 steps after each mark and starts a new game whenever the sequencer is ready.
 class RunningGame {
  public:
   RunningGame() {
-    Ref<Appl> app = New<Appl>();
+    Ref<Appl> app = New<QuietAppl>();
     app->ItsSoundPlayer = player_;
     RegisterApplication(app);
     field_->SetBounds(80, 0, 192, 192);

@@ -248,6 +248,14 @@ inline void PrintTo(const RecordingSoundPlayer::Pushed& p, std::ostream* os) {
   *os << "{tick " << p.tick << ", " << p.name << ", priority " << p.priority << "}";
 }
 
+// The application object without its own opening and closing, which would read and write the
+// user's settings file and bring a sound player of its own: the test hands it one.
+class QuietAppl : public Appl {
+ protected:
+  void Event_Open() override {}
+  void Event_Close() override {}
+};
+
 // --- The fixture: the main window's part, played by the test ---
 
 // An event raised, or a sound played, in a tick.
@@ -268,7 +276,7 @@ class GameViewsTest : public ::testing::Test {
     StartRecordingSounds();
     SeedRnd(20260401);
     SetFakeToday(5, 17);
-    app_ = New<Appl>();
+    app_ = New<QuietAppl>();
     player_ = New<RecordingSoundPlayer>();
     player_->tick = &tick_;
     app_->ItsSoundPlayer = player_;
