@@ -222,13 +222,13 @@ void GameField::PaintOffscreen() {
   Graphics& g = *OffscreenGraphics;
   g.DrawPicture(BackPict(), 0, 0);
   if (IsMarkShown()) {
-    g.DrawPicture(FieldMarkPict(), kMarkAt, kMarkAt, kMarkFrame, kMarkFrame, DrawnPosition(ItsTargetPosition) * kMarkFrame,
-                  0, kMarkFrame, kMarkFrame);
+    const std::int32_t mark_x = DrawnPosition(ItsTargetPosition) * kMarkFrame;
+    g.DrawPicture(FieldMarkPict(), kMarkAt, kMarkAt, kMarkFrame, kMarkFrame, mark_x, 0, kMarkFrame, kMarkFrame);
   }
   // The bottom row shows the disc turning fast: forward, a step every tick or every second tick.
   const std::int32_t row = ItsWheelSpeed == 1 || ItsWheelSpeed == 2 ? kDiscFrame : 0;
-  g.DrawPicture(WheelPict(), kDiscAt, kDiscAt, kDiscFrame, kDiscFrame, DrawnPosition(ItsWheelPosition) * kDiscFrame, row,
-                kDiscFrame, kDiscFrame);
+  const std::int32_t disc_x = DrawnPosition(ItsWheelPosition) * kDiscFrame;
+  g.DrawPicture(WheelPict(), kDiscAt, kDiscAt, kDiscFrame, kDiscFrame, disc_x, row, kDiscFrame, kDiscFrame);
 }
 
 }  // namespace mawarin

@@ -314,7 +314,8 @@ class GameViewsTest : public ::testing::Test {
       panel_l_->StartLine();
     });
     field_->Created.Bind([](OffscreenCanvas& sender) { sender.CreateOffscreen(8, true); });
-    panel_r_->RecordChanged.Bind([this](GamePanelR&, std::int32_t changed) { Note("RecordChanged " + std::to_string(changed)); });
+    panel_r_->RecordChanged.Bind(
+        [this](GamePanelR&, std::int32_t changed) { Note("RecordChanged " + std::to_string(changed)); });
     panel_r_->GameStarted.Bind([this](GamePanelR&) {
       Note("GameStarted");
       if (AsyncAltKey()) field_->ToggleReverseMode();
