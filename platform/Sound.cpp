@@ -69,8 +69,9 @@ namespace {
 // samples in the background: the runtime waits for those loads before it ends, since Qt's loader
 // thread cannot be cut off midway without losing what it holds.
 std::set<QSoundEffect*>& LiveEffects() {
-  static std::set<QSoundEffect*> effects;
-  return effects;
+  // Never destroyed: sounds kept in static caches may go after every other static object.
+  static auto* effects = new std::set<QSoundEffect*>;
+  return *effects;
 }
 
 bool IsLoading(const QSoundEffect* effect) { return effect->status() == QSoundEffect::Loading; }

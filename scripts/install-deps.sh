@@ -8,7 +8,7 @@ packages="build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool imagemagick x11-utils
-  strace attr e2fsprogs xfsprogs"
+  strace attr e2fsprogs xfsprogs libx11-dev"
 
 missing=""
 for p in $packages; do

@@ -1,0 +1,200 @@
+// Starts the whole program offscreen and plays games through the input seams for a given number
+// of seconds, once with the clock in timer mode and once in thread mode, printing one line of
+// figures per mode:
+//
+//   probe mode=timer ticks=N lateness_us_median=X lateness_us_p90=X tick_work_us_median=X
+//         tick_work_us_p99=X cpu_percent=X rss_mib_peak=X startup_ms=X
+//
+// tick work is one whole game tick (both steps, the screen update, the sound flush); lateness is
+// each tick's start after its point on the clock's schedule; start-up is from the start of a
+// fresh process to its first painted frame.
+//
+//   game_probe [seconds-per-mode]
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/Appl.h"
+#include "game/GamePanelR.h"
+#include "game/MainWindow.h"
+#include "game/Startup.h"
+#include "kit/PeriodicTimer.h"
+#include "platform/Microseconds.h"
+#include "platform/Runtime.h"
+#include "platform/TestSeams.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+
+extern char** environ;
+
+namespace mawarin {
+namespace {
+
+constexpr double kTickUs = 32'000.0;
+
+double CpuMicroseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+  return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+double PeakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double CurrentRssMiB() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+Ref<MainWindow> TheMainWindow() {
+  for (int i = 0; i < WindowCount(); ++i) {
+    if (Ref<MainWindow> window = RefCast<MainWindow>(WindowAt(i))) return window;
+  }
+  return {};
+}
+
+// Plays for the given time with the clock in the given mode; the player presses a key every
+// third tick (a press counts only once the mark is shown) and starts a new game when it can.
+void PlayMode(bool thread_mode, double seconds, double startup_ms) {
+  const Ref<MainWindow> window = TheMainWindow();
+  const Ref<PeriodicTimer> clock = window->GameHeltz();
+
+  // The schedule's origin is taken when the clock starts: switching the mode restarts it.
+  double schedule_origin = 0.0;
+  long due_intervals = 0;
+  clock->PeriodicStart.Bind([&](PeriodicTimer&) {
+    schedule_origin = Microseconds();
+    due_intervals = 1;  // the restart swallows the first due interval
+  });
+  if (clock->RefThreadMode() == thread_mode) window->GameMenuThread_Action();  // switch away...
+  window->GameMenuThread_Action();                                             // ...and back
+
+  std::vector<double> lateness;
+  std::vector<double> work;
+  long tick = 0;
+  clock->PeriodicAction.Bind([&](PeriodicTimer& sender, std::int32_t load) {
+    const double start = Microseconds();
+    ++due_intervals;
+    lateness.push_back(start - (schedule_origin + static_cast<double>(due_intervals) * kTickUs));
+    window->GameHeltz_PeriodicAction(sender, load);
+    work.push_back(Microseconds() - start);
+    ++tick;
+    if (window->TheGamePanelR()->IsGameReady()) {
+      testing::SendMouseDown(*window, 312, 172);
+      testing::SendMouseUp(*window, 312, 172);
+    } else if (tick % 3 == 0) {
+      testing::SendKey(*window, "a");
+    }
+  });
+
+  auto stop = New<Timer>();
+  stop->Action.Bind([](Timer&) { QuitEventLoop(); });
+  stop->SetPeriod(static_cast<int>(seconds * 1000.0));
+  const double rss_start = CurrentRssMiB();
+  const double cpu_start = CpuMicroseconds();
+  const double wall_start = Microseconds();
+  stop->SetMode(Timer::kModeSingle);
+  RunEventLoop();
+  const double cpu = CpuMicroseconds() - cpu_start;
+  const double wall = Microseconds() - wall_start;
+  clock->PeriodicAction.Bind([w = window.Get()](PeriodicTimer& s, std::int32_t load) { w->GameHeltz_PeriodicAction(s, load); });
+  clock->PeriodicStart.Unbind();
+
+  std::printf(
+      "probe mode=%s ticks=%zu lateness_us_median=%.0f lateness_us_p90=%.0f tick_work_us_median=%.0f "
+      "tick_work_us_p99=%.0f cpu_percent=%.2f rss_mib_peak=%.1f startup_ms=%.1f\n",
+      thread_mode ? "thread" : "timer", work.size(), Percentile(lateness, 0.5), Percentile(lateness, 0.9),
+      Percentile(work, 0.5), Percentile(work, 0.99), 100.0 * cpu / wall, PeakRssMiB(), startup_ms);
+  std::fprintf(stderr, "  (%s: %.1f s, resident %.1f MiB at the start of play, %.1f MiB at the end)\n",
+               thread_mode ? "thread" : "timer", wall / 1e6, rss_start, CurrentRssMiB());
+  std::fflush(stdout);
+}
+
+// A fresh process that starts the program, paints its first frame and reports when it did.
+int StartupChild(int argc, char** argv) {
+  StartRuntime(argc, argv);
+  Startup();
+  ProcessPendingEvents();
+  std::printf("%.3f\n", Microseconds());
+  std::fflush(stdout);
+  Finalize();
+  StopRuntime();
+  return 0;
+}
+
+double MeasureStartupMs(const char* self) {
+  int out[2];
+  if (pipe(out) != 0) return -1.0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char* child_argv[] = {const_cast<char*>(self), const_cast<char*>("--startup-child"), nullptr};
+  const double spawned = Microseconds();
+  pid_t pid = 0;
+  const int spawn_error = posix_spawn(&pid, self, &actions, nullptr, child_argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawn_error != 0) return -1.0;
+  char buffer[64] = {};
+  const ssize_t got = read(out[0], buffer, sizeof buffer - 1);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got <= 0) return -1.0;
+  return (std::atof(buffer) - spawned) / 1000.0;
+}
+
+}  // namespace
+}  // namespace mawarin
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The probe plays in a settings folder of its own, so the player's record stays as it is.
+  const std::filesystem::path home = std::filesystem::temp_directory_path() / ("mawarin-probe-" + std::to_string(getpid()));
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+
+  // The probe runs from the build tree, beside the built resources rather than inside the
+  // application folder.
+  mawarin::testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+  if (argc > 1 && std::string(argv[1]) == "--startup-child") return mawarin::StartupChild(argc, argv);
+
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+  const double startup_ms = mawarin::MeasureStartupMs("/proc/self/exe");
+  mawarin::StartRuntime(argc, argv);
+  mawarin::Startup();
+  mawarin::PlayMode(false, seconds, startup_ms);
+  mawarin::PlayMode(true, seconds, startup_ms);
+  mawarin::Finalize();
+  mawarin::StopRuntime();
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  return 0;
+}
