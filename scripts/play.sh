@@ -6,10 +6,6 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMAWARIN_TESTS=OFF >/dev/null
 cmake --build build
 
-if [ ! -x build/app/bin/mawarin ]; then
-  echo "The game is not built yet; running the clock's timing harness for 5 seconds instead."
-  exec build/bench/clock_harness 5
-fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: starting the game on a virtual display (Xvfb)."
   exec xvfb-run -a -s "-screen 0 1024x768x24" build/app/bin/mawarin
