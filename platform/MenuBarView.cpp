@@ -44,7 +44,6 @@ void MenuBarView::AddItems(QMenu& menu, const Ref<MenuItem>& parent) {
       AddItems(*submenu, item);
     } else {
       QAction* action = menu.addAction(MenuText(*item));
-      action->setCheckable(true);
       actions_.emplace_back(action, item);
       QObject::connect(action, &QAction::triggered, [item] { SelectMenuItem(item); });
     }
@@ -55,7 +54,9 @@ void MenuBarView::Sync(QMenu& menu) {
   for (auto& [action, item] : actions_) {
     if (!menu.actions().contains(action)) continue;
     action->setEnabled(item->Enabled());
-    if (action->isCheckable()) action->setChecked(item->Checked());
+    // Only a checked item shows a check box; the others show none, not an empty one.
+    action->setCheckable(item->Checked());
+    action->setChecked(item->Checked());
   }
 }
 
