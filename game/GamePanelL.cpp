@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/Resources.h"
+#include "game/StopPoints.h"
 #include "platform/Graphics.h"
 
 namespace mawarin {
@@ -22,11 +23,6 @@ constexpr std::int32_t kPointsRight = 52;
 
 std::int32_t LineTop(std::int32_t line) { return 3 + 12 * line; }
 
-// In 64 bits, so that no figures can overflow; the counter's range cuts the result down.
-std::int32_t PointsOf(std::int32_t turns, std::int32_t error) {
-  const std::int64_t points = 10 - 2 * std::int64_t{turns} - 3 * std::int64_t{error};
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(points, 0, std::numeric_limits<std::int32_t>::max()));
-}
 
 }  // namespace
 
@@ -66,7 +62,7 @@ void GamePanelL::DisplayLine(std::int32_t turns, std::int32_t error) {
   ItsLinePicture->Graphics()->DrawPicture(PanelLdPict(), 0, 0);
   ItsTargetCounter->SetValue(turns, true);
   ItsErrorCounter->SetValue(error, true);
-  ItsScoreCounter->SetValue(PointsOf(turns, error), true);
+  ItsScoreCounter->SetValue(StopPoints(turns, error), true);
   OffscreenGraphics->DrawPicture(ItsLinePicture, kLineX, LineTop(ItsTurnCount));
   RefreshPicture(false);
 }

@@ -4,6 +4,7 @@
 
 #include "game/Appl.h"
 #include "game/Resources.h"
+#include "game/StopPoints.h"
 #include "kit/Int32.h"
 #include "kit/SoundPlayer.h"
 #include "platform/Random.h"
@@ -36,13 +37,6 @@ constexpr std::int32_t kScoreY = 30;
 constexpr std::int32_t kRecordY = 70;
 constexpr std::int32_t kPatchAt = 15;
 constexpr std::int32_t kTopScore = 100;
-
-// In 64 bits, and never more than a whole game's score, so that no figures can overflow the
-// score's addition.
-std::int32_t PointsOf(std::int32_t turns, std::int32_t error) {
-  const std::int64_t points = 10 - 2 * std::int64_t{turns} - 3 * std::int64_t{error};
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(points, 0, kTopScore));
-}
 
 // 96 to 159 ticks, uniformly: 6400 is a whole multiple of 64.
 std::int32_t MarkDelayTicks() { return 96 + FloorToInt32(Rnd() * 6400) % 64; }
@@ -189,7 +183,7 @@ bool GamePanelR::IsGameReady() const { return ItsGamePhase == kIdle && ItsSubPha
 void GamePanelR::WheelStopped(std::int32_t turns, std::int32_t error) {
   if (ItsGamePhase != kWaitForStop) return;
   ItsGamePhase = kPause;
-  ItsScoreCounter->Increase(PointsOf(turns, error));
+  ItsScoreCounter->Increase(StopPoints(turns, error));
   ItsCounterUpdated = true;
 }
 
