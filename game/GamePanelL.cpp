@@ -1,7 +1,5 @@
 #include "game/GamePanelL.h"
 
-#include <algorithm>
-#include <limits>
 
 #include "game/Resources.h"
 #include "game/StopPoints.h"
@@ -22,7 +20,6 @@ constexpr std::int32_t kErrorRight = 32;
 constexpr std::int32_t kPointsRight = 52;
 
 std::int32_t LineTop(std::int32_t line) { return 3 + 12 * line; }
-
 
 }  // namespace
 
