@@ -1,6 +1,5 @@
 #include "game/GamePanelL.h"
 
-
 #include "game/Resources.h"
 #include "game/StopPoints.h"
 #include "platform/Graphics.h"
