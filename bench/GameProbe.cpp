@@ -96,6 +96,7 @@ void PlayMode(bool thread_mode, double seconds, double startup_ms) {
 
   std::vector<double> lateness;
   std::vector<double> work;
+  std::vector<double> rss_by_minute;  // resident size after each minute of play
   long tick = 0;
   clock->PeriodicAction.Bind([&](PeriodicTimer& sender, std::int32_t load) {
     const double start = Microseconds();
@@ -104,6 +105,7 @@ void PlayMode(bool thread_mode, double seconds, double startup_ms) {
     window->GameHeltz_PeriodicAction(sender, load);
     work.push_back(Microseconds() - start);
     ++tick;
+    if (tick % 1875 == 0) rss_by_minute.push_back(CurrentRssMiB());  // 1875 ticks of 32 ms
     if (window->TheGamePanelR()->IsGameReady()) {
       testing::SendMouseDown(*window, 312, 172);
       testing::SendMouseUp(*window, 312, 172);
@@ -130,8 +132,14 @@ void PlayMode(bool thread_mode, double seconds, double startup_ms) {
       "tick_work_us_p99=%.0f cpu_percent=%.2f rss_mib_peak=%.1f startup_ms=%.1f\n",
       thread_mode ? "thread" : "timer", work.size(), Percentile(lateness, 0.5), Percentile(lateness, 0.9),
       Percentile(work, 0.5), Percentile(work, 0.99), 100.0 * cpu / wall, PeakRssMiB(), startup_ms);
-  std::fprintf(stderr, "  (%s: %.1f s, resident %.1f MiB at the start of play, %.1f MiB at the end)\n",
+  std::fprintf(stderr, "  (%s: %.1f s, resident %.1f MiB at the start of play, %.1f MiB at the end",
                thread_mode ? "thread" : "timer", wall / 1e6, rss_start, CurrentRssMiB());
+  if (rss_by_minute.size() >= 2) {
+    // The first minute warms the caches up; growth is counted from its end.
+    std::fprintf(stderr, "; %.2f MiB growth from minute 1 to minute %zu", rss_by_minute.back() - rss_by_minute.front(),
+                 rss_by_minute.size());
+  }
+  std::fprintf(stderr, ")\n");
   std::fflush(stdout);
 }
 
