@@ -12,6 +12,8 @@
 
 namespace mawarin {
 class Picture;
+class TabPanel;
+class TextArea;
 class Sound;
 class Timer;
 class Window;
@@ -103,5 +105,13 @@ void SetExtendedAttributesUnsupported(bool unsupported);
 // do the presses that SendMouseDown delivers. This one is a whole click, pressed and released
 // again, between two polls: the button is up afterwards.
 void FakeClickBetweenPolls();
+
+// --- Tab panels and text areas ---
+
+// A click on the tab of that page (from 1), as the user clicks it.
+void ClickTab(TabPanel& panel, std::int32_t page);
+// A key pressed while the text area has the focus: a key with its text, or (command_letter
+// 'A'..'Z') that letter with the Command key.
+void SendKeyToTextArea(TextArea& area, const std::string& text, char command_letter = 0);
 
 }  // namespace mawarin::testing

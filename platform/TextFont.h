@@ -1,0 +1,16 @@
+#pragma once
+
+// Inside the platform only: the Qt font behind a control's TextFont and TextSize.
+
+#include <QFont>
+#include <cstdint>
+#include <string>
+
+namespace mawarin {
+
+// "System" is the platform's user-interface font; any other name is a font family. Sizes are in
+// pixels, the platform's text unit, since every layout is given in pixels; 0 keeps the size of
+// the user-interface font.
+QFont TextFont(const std::string& name, std::int32_t size);
+
+}  // namespace mawarin
