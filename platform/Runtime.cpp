@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/Application.h"
 #include "platform/InputState.h"
 #include "platform/Sound.h"
 #include "platform/Thread.h"
@@ -12,6 +13,7 @@ namespace mawarin {
 
 namespace {
 std::unique_ptr<QApplication> g_application;
+bool g_loop_running = false;
 }
 
 void StartRuntime(int& argc, char** argv) {
@@ -34,9 +36,20 @@ void StopRuntime() {
   g_application.reset();
 }
 
-int RunEventLoop() { return QCoreApplication::exec(); }
+int RunEventLoop() {
+  // The application may have finished before the loop began: its last window closed at start-up.
+  if (const Ref<Application> app = TheApplication(); app && app->HasClosed()) return 0;
+  g_loop_running = true;
+  const int exit_code = QCoreApplication::exec();
+  g_loop_running = false;
+  return exit_code;
+}
 
-void QuitEventLoop(int exit_code) { QCoreApplication::exit(exit_code); }
+void QuitEventLoop(int exit_code) {
+  // Outside the loop, Qt's exit would only make every later nested loop (a modal box) return at
+  // once.
+  if (g_loop_running) QCoreApplication::exit(exit_code);
+}
 
 void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

@@ -11,8 +11,10 @@ bool RuntimeStarted();
 // program calls it before main returns. Later calls do nothing.
 void StopRuntime();
 
-// Runs the event loop until QuitEventLoop; returns its exit code.
+// Runs the event loop until QuitEventLoop; returns its exit code. Returns at once when the
+// application has already closed.
 int RunEventLoop();
+// Does nothing while the loop is not running.
 void QuitEventLoop(int exit_code = 0);
 
 // Handles the events that are waiting now (posted events, paints, timers that are due) and
