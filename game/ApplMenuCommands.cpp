@@ -1,8 +1,10 @@
 // The application's menu commands: About, Help and the sound volume, with the enabling of the
 // volume items. They answer whichever window is in front.
 
+#include "game/AboutWindow.h"
 #include "game/Appl.h"
 #include "game/GameSettings.h"
+#include "game/HelpWindow.h"
 #include "game/Resources.h"
 #include "kit/ApplPreferences.h"
 #include "kit/SoundPlayer.h"
@@ -47,10 +49,13 @@ bool Appl::GameMenuSoundVol_Action(std::int32_t index) {
 }
 
 bool Appl::AppleAbout_Action() {
-  // The About box comes with the About and Help windows.
+  implicit::AboutWindow()->ShowModal();
   return true;
 }
 
-bool Appl::HelpApp_Action() { return true; }
+bool Appl::HelpApp_Action() {
+  implicit::HelpWindow()->Show();
+  return true;
+}
 
 }  // namespace mawarin

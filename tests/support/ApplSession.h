@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "game/Appl.h"
+#include "game/Menu.h"
+#include "game/Resources.h"
+#include "platform/TestSeams.h"
+#include "platform/Window.h"
+#include "tests/support/TempConfigHome.h"
+
+namespace mawarin::testing {
+
+// For the length of a test: the game's application object registered with its menu bar and its
+// About, Help and volume commands, as the start-up leaves it, over a fresh settings folder and
+// the given resources folder; and a plain document window standing in for the game window, in
+// front, whose opening opens the application.
+class ApplSession {
+ public:
+  explicit ApplSession(const std::string& resources_folder) {
+    ForgetLoadedResources();
+    SetResourcesFolder(resources_folder);
+    app_ = New<Appl>();
+    RegisterApplication(app_);
+    app_->SetMenuBar(implicit::Menu());
+    Appl* app = app_.Get();  // the handlers live in the application: no reference back to it
+    app_->AddMenuHandler("AppleAbout", [app] { return app->AppleAbout_Action(); });
+    app_->AddMenuHandler("HelpApp", [app] { return app->HelpApp_Action(); });
+    app_->AddMenuHandler("GameMenuSoundVol", [app](std::int32_t index) { return app->GameMenuSoundVol_Action(index); });
+    game_ = New<Window>(120, 80, "game");
+    game_->Show();
+  }
+  ~ApplSession() {
+    while (const Ref<Window> front = WindowAt(0)) front->Close();
+    StopRecordingSounds();
+    RegisterApplication(Ref<Application>());
+    app_.Clear();
+    implicit::ReleaseMenu();
+    ForgetLoadedResources();
+    UseRealResourcesFolder();
+  }
+  ApplSession(const ApplSession&) = delete;
+  ApplSession& operator=(const ApplSession&) = delete;
+
+  Appl& App() const { return *app_; }
+  const Ref<Window>& Game() const { return game_; }
+  const TempConfigHome& Home() const { return home_; }
+
+  // The item of the application's menu bar, as the user finds it.
+  static Ref<MenuItem> Item(const std::string& name, std::int32_t index = MenuItem::kNoIndex) {
+    return implicit::Menu()->FindItem(name, index);
+  }
+
+ private:
+  TempConfigHome home_;
+  Ref<Appl> app_;
+  Ref<Window> game_;
+};
+
+}  // namespace mawarin::testing

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "game/AboutWindow.h"
+#include "game/Resources.h"
+#include "platform/MenuCommands.h"
+#include "platform/Timer.h"
+#include "tests/support/ApplSession.h"
+#include "tests/support/FakeInput.h"
+
+namespace mawarin {
+namespace {
+
+using testing::ApplSession;
+
+// The About boxes open now.
+int OpenBoxes() {
+  int boxes = 0;
+  for (int i = 0; i < WindowCount(); ++i) boxes += RefCast<AboutWindow>(WindowAt(i)) ? 1 : 0;
+  return boxes;
+}
+
+class AboutWindowTest : public ::testing::Test {
+ protected:
+  ApplSession session_{MAWARIN_RESOURCES_DIR};
+  testing::FakeInput input_;
+};
+
+TEST_F(AboutWindowTest, ShowsTheTitleWithAThreePartVersionAndACreditOnOneLine) {
+  const Ref<AboutWindow> box = implicit::AboutWindow();
+  EXPECT_TRUE(std::regex_match(box->AppName()->Text(), std::regex("まわりん [0-9]+\\.[0-9]+\\.[0-9]+")))
+      << box->AppName()->Text();
+  EXPECT_FALSE(box->AppCopy()->Text().empty());
+  EXPECT_EQ(box->AppCopy()->Text().find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(box->AppIcon()->Backdrop(), IconPict());
+  box->Close();
+}
+
+TEST_F(AboutWindowTest, AnyKeyClosesTheBox) {
+  // Letters, digits, Return, Escape, and a key without text (a function key).
+  for (const char* key : {"a", "7", "\r", "\x1b", ""}) {
+    const Ref<AboutWindow> box = implicit::AboutWindow();
+    testing::SendKey(*box, key);
+    EXPECT_FALSE(box->IsOpen()) << "key " << static_cast<int>(key[0]);
+    EXPECT_EQ(OpenBoxes(), 0);
+  }
+}
+
+TEST_F(AboutWindowTest, AModifierKeyAloneLeavesTheBoxOpen) {
+  const Ref<AboutWindow> box = implicit::AboutWindow();
+  testing::SendModifierKey(*box);
+  EXPECT_TRUE(box->IsOpen());
+  box->Close();
+}
+
+TEST_F(AboutWindowTest, AMousePressAnywhereInTheBoxClosesIt) {
+  struct Place {
+    const char* what;
+    std::int32_t x, y;
+  };
+  for (const Place& at : {Place{"free area", 150, 45}, Place{"title label", 70, 30}, Place{"credit label", 20, 60},
+                          Place{"icon", 30, 30}, Place{"badge", 185, 5}}) {
+    const Ref<AboutWindow> box = implicit::AboutWindow();
+    testing::SendMouseDown(*box, at.x, at.y);
+    testing::SendMouseUp(*box, at.x, at.y);
+    EXPECT_FALSE(box->IsOpen()) << at.what;
+  }
+}
+
+TEST_F(AboutWindowTest, TheIconShowsTheLogoOnlyWhileThePointerIsOverIt) {
+  const Ref<AboutWindow> box = implicit::AboutWindow();
+  const Ref<Canvas> icon = box->AppIcon();
+  testing::SendMouseMove(*box, 100, 70);
+  EXPECT_EQ(icon->Backdrop(), IconPict());
+  testing::SendMouseMove(*box, 16, 16);  // the icon's corner
+  EXPECT_EQ(icon->Backdrop(), KestraworkPict());
+  testing::SendMouseMove(*box, 47, 47);
+  EXPECT_EQ(icon->Backdrop(), KestraworkPict());
+  testing::SendMouseMove(*box, 48, 30);  // just right of it
+  EXPECT_EQ(icon->Backdrop(), IconPict());
+  testing::SendMouseMove(*box, 30, 30);
+  testing::SendMouseLeave(*box);
+  EXPECT_EQ(icon->Backdrop(), IconPict());
+  box->Close();
+}
+
+TEST_F(AboutWindowTest, TheIconOnScreenFollowsThePointer) {
+  const Ref<AboutWindow> box = implicit::AboutWindow();
+  const Color icon_pixel = IconPict()->Graphics()->Pixel(16, 16);
+  const Color logo_pixel = KestraworkPict()->Graphics()->Pixel(16, 16);
+  ASSERT_NE(icon_pixel, logo_pixel);
+  EXPECT_EQ(testing::GrabWindow(*box)->Graphics()->Pixel(32, 32), icon_pixel);
+  testing::SendMouseMove(*box, 30, 30);
+  EXPECT_EQ(testing::GrabWindow(*box)->Graphics()->Pixel(32, 32), logo_pixel);
+  box->Close();
+}
+
+TEST_F(AboutWindowTest, ABoxClosedWithThePointerOnTheIconIsFollowedByANewOneShowingTheIcon) {
+  const Ref<AboutWindow> first = implicit::AboutWindow();
+  testing::SendMouseMove(*first, 30, 30);
+  ASSERT_EQ(first->AppIcon()->Backdrop(), KestraworkPict());
+  testing::SendMouseDown(*first, 30, 30);
+  ASSERT_FALSE(first->IsOpen());
+
+  const Ref<AboutWindow> second = implicit::AboutWindow();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(OpenBoxes(), 1);
+  EXPECT_EQ(second->AppIcon()->Backdrop(), IconPict());
+  EXPECT_EQ(second->AppName()->Text(), first->AppName()->Text());
+  second->Close();
+}
+
+TEST_F(AboutWindowTest, TheAboutCommandShowsTheBoxModallyAndReturnsOnceItHasClosed) {
+  session_.App().HelpApp_Action();  // another window in front: the command is still the application's
+  bool seen_modal = false;
+  Ref<Timer> press = New<Timer>();
+  press->SetPeriod(0);
+  press->Action.Bind([&](Timer&) {
+    for (int i = 0; i < WindowCount(); ++i) {
+      if (const Ref<AboutWindow> box = RefCast<AboutWindow>(WindowAt(i))) {
+        seen_modal = box->IsModal();
+        testing::SendKey(*box, " ");
+      }
+    }
+  });
+  press->SetMode(Timer::kModeSingle);
+
+  EXPECT_TRUE(SelectMenuItem(ApplSession::Item("AppleAbout")));
+  EXPECT_TRUE(seen_modal);
+  EXPECT_EQ(OpenBoxes(), 0);
+  EXPECT_EQ(WindowCount(), 2);  // the game and the help window stay
+}
+
+}  // namespace
+}  // namespace mawarin
