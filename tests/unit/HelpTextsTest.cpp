@@ -39,8 +39,10 @@ TEST(HelpTexts, EveryPageHasTextWithCarriageReturnLinesAndSingleEmptyLinesBetwee
 TEST(HelpTexts, TheProsePagesBeginTheirParagraphsWithAnIdeographicSpace) {
   for (std::int32_t page : {1, 2, 5}) {
     const std::vector<std::string> lines = Lines(HelpText(page));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (!lines[i].empty()) EXPECT_TRUE(StartsWith(lines[i], kIdeographicSpace)) << page << ": " << lines[i];
+    for (const std::string& line : lines) {
+      if (!line.empty()) {
+        EXPECT_TRUE(StartsWith(line, kIdeographicSpace)) << page << ": " << line;
+      }
     }
   }
   // The commentary ends in its signature line, set flush left.
@@ -75,7 +77,9 @@ TEST(HelpTexts, TheNewestReleaseInTheHistoryIsThisVersion) {
   const std::string indent = "\u3000\u3000\u3000\u3000\u3000";
   EXPECT_TRUE(StartsWith(lines[1], indent));
   for (const std::string& line : lines) {
-    if (StartsWith(line, kIdeographicSpace)) EXPECT_TRUE(StartsWith(line, indent)) << line;
+    if (StartsWith(line, kIdeographicSpace)) {
+      EXPECT_TRUE(StartsWith(line, indent)) << line;
+    }
   }
 }
 
