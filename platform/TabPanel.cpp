@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,7 +25,6 @@ class TabPanelWidget : public ControlWidget {
     layout->addWidget(tabs_);
     tabs_->setUsesScrollButtons(false);
     tabs_->tabBar()->setExpanding(false);
-    tabs_->tabBar()->setDrawBase(true);
     QObject::connect(tabs_, &QTabWidget::currentChanged, [&owner](int) {
       RunHandler("TabPanel.Change", [&owner] { owner.PageSelected(); });
     });

@@ -11,9 +11,10 @@ namespace mawarin {
 
 class TabPanelWidget;
 
-// A row of small tabs, sized to their captions in the panel's text size, over a framed pane. Pages are numbered from 1 in the order of the captions; the
-// controls placed on a page are shown only while its tab is selected. The controls stay the
-// window's, at their own places in the window's coordinates, in front of the panel.
+// A row of small tabs, sized to their captions in the panel's text size, over a framed pane.
+// Pages are numbered from 1 in the order of the captions; the controls placed on a page are shown
+// only while its tab is selected. The controls stay the window's, at their own places in the
+// window's coordinates, in front of the panel.
 class TabPanel : public Control {
  public:
   TabPanel();
