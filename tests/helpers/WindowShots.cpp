@@ -17,8 +17,7 @@
 #include "game/Appl.h"
 #include "game/HelpTexts.h"
 #include "game/HelpWindow.h"
-#include "game/Menu.h"
-#include "game/Resources.h"
+#include "game/Startup.h"
 #include "platform/Runtime.h"
 #include "platform/TestSeams.h"
 
@@ -66,17 +65,10 @@ int main(int argc, char** argv) {
   }
   StartRuntime(argc, argv);
   testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
-  {
-    Ref<Appl> app = New<Appl>();
-    RegisterApplication(app);
-    app->SetMenuBar(implicit::Menu());
-  }
+  NewAppInstance();
+  ApplicationAddMenuHandlers();
   const int result = show ? ShowUntilEnded(std::atoi(argv[2])) : WriteShots(argv[1]);
-  // The sounds go before the runtime that plays them.
-  ReleaseOpenWindows();
-  RegisterApplication(Ref<Application>());
-  ReleaseSoundsAndCursors();
-  implicit::ReleaseMenu();
+  Finalize();
   StopRuntime();
   return result;
 }

@@ -5,6 +5,7 @@
 #include "game/Appl.h"
 #include "game/Menu.h"
 #include "game/Resources.h"
+#include "game/Startup.h"
 #include "platform/TestSeams.h"
 #include "platform/Window.h"
 #include "tests/support/TempConfigHome.h"
@@ -12,7 +13,7 @@
 namespace mawarin::testing {
 
 // For the length of a test: the game's application object registered with its menu bar and its
-// About, Help and volume commands, as the start-up leaves it, over a fresh settings folder and
+// About, Help and volume commands by the start-up's own steps, over a fresh settings folder and
 // the given resources folder; and a plain document window standing in for the game window, in
 // front, whose opening opens the application.
 class ApplSession {
@@ -20,13 +21,9 @@ class ApplSession {
   explicit ApplSession(const std::string& resources_folder) {
     ForgetLoadedResources();
     SetResourcesFolder(resources_folder);
-    app_ = New<Appl>();
-    RegisterApplication(app_);
-    app_->SetMenuBar(implicit::Menu());
-    Appl* app = app_.Get();  // the handlers live in the application: no reference back to it
-    app_->AddMenuHandler("AppleAbout", [app] { return app->AppleAbout_Action(); });
-    app_->AddMenuHandler("HelpApp", [app] { return app->HelpApp_Action(); });
-    app_->AddMenuHandler("GameMenuSoundVol", [app](std::int32_t index) { return app->GameMenuSoundVol_Action(index); });
+    NewAppInstance();
+    ApplicationAddMenuHandlers();
+    app_ = mawarin::App();
     game_ = New<Window>(120, 80, "game");
     game_->Show();
   }
