@@ -143,7 +143,7 @@ void WindowFrame::ShowMenus(MenuBarView* menus) { layout()->setMenuBar(menus); }
 void WindowFrame::closeEvent(QCloseEvent* event) {
   // The window decides, through its own closing; Qt only hides what the window closed.
   event->ignore();
-  if (owner_ == nullptr) return;
+  if (owner_ == nullptr || !owner_->ClosesFromTitleBar()) return;
   std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
   owner_->CloseFor(false);
 }

@@ -52,6 +52,8 @@ class Window : public Object {
   void SetTitle(const std::string& title);
   void SetFrame(Frame frame) { frame_ = frame; }
   void SetCloseButton(bool on) { close_button_ = on; }
+  // A window without a close box, or a dialog, cannot be closed from its title bar.
+  bool ClosesFromTitleBar() const { return close_button_ && frame_ == Frame::kDocument; }
   void SetMinimizeButton(bool on) { minimize_button_ = on; }
   void SetMaximizeButton(bool on) { maximize_button_ = on; }
   void SetBackColor(Color color) { back_color_ = color; }

@@ -55,6 +55,15 @@ TEST_F(AboutWindowTest, AModifierKeyAloneLeavesTheBoxOpen) {
   box->Close();
 }
 
+// Guards that a close request of the window system (Alt+F4, say) cannot close the box, which has
+// no close box: only a key or a mouse press does.
+TEST_F(AboutWindowTest, TheWindowSystemsCloseRequestLeavesTheBoxOpen) {
+  const Ref<AboutWindow> box = implicit::AboutWindow();
+  testing::ClickCloseBox(*box);
+  EXPECT_TRUE(box->IsOpen());
+  box->Close();
+}
+
 TEST_F(AboutWindowTest, AMousePressAnywhereInTheBoxClosesIt) {
   struct Place {
     const char* what;
