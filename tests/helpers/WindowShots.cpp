@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "game/AboutWindow.h"
@@ -31,6 +32,8 @@ bool Save(Window& window, const std::string& path) {
 }
 
 int WriteShots(const std::string& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
   Ref<HelpWindow> help = implicit::HelpWindow();
   help->Show();
   bool ok = true;
