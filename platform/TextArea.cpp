@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ControlWidget.h"
+#include "platform/KeyPress.h"
 #include "platform/TestSeams.h"
 #include "platform/TextFont.h"
 
@@ -104,15 +105,7 @@ namespace testing {
 void SendKeyToTextArea(TextArea& area, const std::string& text, char command_letter) {
   QPlainTextEdit& target = static_cast<TextAreaWidget&>(*area.Widget()).Text();
   target.setFocus();
-  const bool command = command_letter != 0;
-  int key = Qt::Key_F1;
-  if (command) {
-    key = Qt::Key_A + (command_letter - 'A');
-  } else if (!text.empty()) {
-    key = QChar(text[0]).toUpper().unicode();
-  }
-  QKeyEvent event(QEvent::KeyPress, key, command ? Qt::ControlModifier : Qt::NoModifier,
-                  command ? QString() : QString::fromStdString(text));
+  QKeyEvent event = KeyPress(text, command_letter);
   QCoreApplication::sendEvent(&target, &event);
 }
 }  // namespace testing

@@ -16,6 +16,7 @@
 #include "platform/Control.h"
 #include "platform/ControlWidget.h"
 #include "platform/HandlerBoundary.h"
+#include "platform/KeyPress.h"
 #include "platform/MenuBarView.h"
 #include "platform/MenuCommands.h"
 #include "platform/Picture.h"
@@ -418,17 +419,8 @@ Ref<Picture> GrabWindow(Window& window) {
 }
 
 void SendKey(Window& window, const std::string& text, char command_letter) {
-  WindowWidget& widget = window.Widget();
-  const bool command = command_letter != 0;
-  int key = Qt::Key_F1;  // a key without text
-  if (command) {
-    key = Qt::Key_A + (command_letter - 'A');
-  } else if (!text.empty()) {
-    key = QChar(text[0]).toUpper().unicode();
-  }
-  QKeyEvent event(QEvent::KeyPress, key, command ? Qt::ControlModifier : Qt::NoModifier,
-                  command ? QString() : QString::fromStdString(text));
-  QCoreApplication::sendEvent(&widget, &event);
+  QKeyEvent event = KeyPress(text, command_letter);
+  QCoreApplication::sendEvent(&window.Widget(), &event);
 }
 
 void SendModifierKey(Window& window) {
