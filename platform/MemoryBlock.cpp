@@ -40,29 +40,24 @@ void MemoryBlock::SetByte(std::size_t offset, std::uint8_t value) {
   bytes_[offset] = value;
 }
 
-std::int16_t MemoryBlock::Short(std::size_t offset) const {
-  Check(offset, sizeof(std::int16_t));
-  std::int16_t value;
+template <class T>
+T MemoryBlock::Load(std::size_t offset) const {
+  Check(offset, sizeof(T));
+  T value;
   std::memcpy(&value, bytes_.data() + offset, sizeof value);
   return value;
 }
 
-void MemoryBlock::SetShort(std::size_t offset, std::int16_t value) {
+template <class T>
+void MemoryBlock::Store(std::size_t offset, T value) {
   Check(offset, sizeof value);
   std::memcpy(bytes_.data() + offset, &value, sizeof value);
 }
 
-std::int32_t MemoryBlock::Long(std::size_t offset) const {
-  Check(offset, sizeof(std::int32_t));
-  std::int32_t value;
-  std::memcpy(&value, bytes_.data() + offset, sizeof value);
-  return value;
-}
-
-void MemoryBlock::SetLong(std::size_t offset, std::int32_t value) {
-  Check(offset, sizeof value);
-  std::memcpy(bytes_.data() + offset, &value, sizeof value);
-}
+std::int16_t MemoryBlock::Short(std::size_t offset) const { return Load<std::int16_t>(offset); }
+void MemoryBlock::SetShort(std::size_t offset, std::int16_t value) { Store(offset, value); }
+std::int32_t MemoryBlock::Long(std::size_t offset) const { return Load<std::int32_t>(offset); }
+void MemoryBlock::SetLong(std::size_t offset, std::int32_t value) { Store(offset, value); }
 
 std::string MemoryBlock::PString(std::size_t offset) const {
   const std::size_t length = Byte(offset);

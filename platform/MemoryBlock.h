@@ -35,6 +35,11 @@ class MemoryBlock : public Object {
 
  private:
   void Check(std::size_t offset, std::size_t width) const;
+  // A whole number stored at the offset in the processor's byte order.
+  template <class T>
+  T Load(std::size_t offset) const;
+  template <class T>
+  void Store(std::size_t offset, T value);
 
   std::vector<std::uint8_t> bytes_;
 };
