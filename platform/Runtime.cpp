@@ -32,7 +32,7 @@ void StopRuntime() {
   EndAllThreads();
   ReleaseOpenWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  WaitForSoundLoads();
+  StopSoundOutput();
   g_application.reset();
 }
 
