@@ -31,6 +31,9 @@ bool FakeMicrosecondsActive();
 // Timers: in manual mode no Qt timer runs; tests fire timers themselves.
 void SetManualTimers(bool manual);
 void FireTimer(Timer& timer);
+// When a repeating timer is due next (a reading of Microseconds), also in manual mode, where
+// the test delivers it; empty unless it repeats.
+std::optional<double> NextTimerPoint(const Timer& timer);
 int FireActiveTimers();  // fires every timer whose Mode is not off; returns how many
 
 // Cooperative threads: in manual mode the event loop gives no turns; tests run rounds.
