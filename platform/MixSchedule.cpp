@@ -21,7 +21,7 @@ int MixSchedule::LeadFrames(double now_us) const {
   // mixer was late) it begins at once.
   const double buffers = (now_us - origin) / buffer_us_ + 1.0 - static_cast<double>(mixed_);
   const double frames = std::floor(buffers * buffer_frames_);
-  return static_cast<int>(std::clamp(frames, 0.0, 4.0 * buffer_frames_ - 1.0));
+  return static_cast<int>(std::clamp(frames, 0.0, static_cast<double>(kMostLeadBuffers * buffer_frames_ - 1)));
 }
 
 }  // namespace mawarin

@@ -14,6 +14,9 @@ namespace mawarin {
 class MixSchedule {
  public:
   static constexpr std::size_t kWindow = 32;  // buffers that the grid is taken from
+  // The most silence put before a sound, in buffers: a server with a long buffer asks for many
+  // buffers at a time, and the sounds called in between must still keep their spacing.
+  static constexpr int kMostLeadBuffers = 16;
 
   MixSchedule(double buffer_us, int buffer_frames) : buffer_us_(buffer_us), buffer_frames_(buffer_frames) {}
 
@@ -21,7 +24,7 @@ class MixSchedule {
   void Restart();
   // The mixer has just mixed its next buffer.
   void Mixed(double now_us);
-  // The frames of silence to put before a sound started now, from 0 to twice a buffer.
+  // The frames of silence to put before a sound started now, less than kMostLeadBuffers.
   int LeadFrames(double now_us) const;
 
  private:

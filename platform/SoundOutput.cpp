@@ -52,7 +52,9 @@ void PrepareLibraries() {
 // mixer plays, which points into them.
 struct SoundOutput::Voice {
   explicit Voice(const SoundSamples& samples)
-      : lead_frames(4 * kBufferFrames), frames(samples.FrameCount()), buffer((lead_frames + frames) * 2, 0) {
+      : lead_frames(static_cast<std::size_t>(MixSchedule::kMostLeadBuffers) * kBufferFrames),
+        frames(samples.FrameCount()),
+        buffer((lead_frames + frames) * 2, 0) {
     std::copy(samples.Frames().begin(), samples.Frames().end(),
               buffer.begin() + static_cast<std::ptrdiff_t>(lead_frames * 2));
   }

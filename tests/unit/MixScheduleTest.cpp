@@ -91,8 +91,8 @@ TEST(MixSchedule, WithoutBuffersOrLongAfterTheLastOneTheLeadStaysWithinItsSilenc
   EXPECT_EQ(stream.Schedule().LeadFrames(5000.0), 0);
   stream.Mix(0.0);
   stream.Mix(kBuffer);
-  // The mixer has stood still for ten buffers: at most four buffers of silence lie ahead.
-  EXPECT_EQ(stream.Schedule().LeadFrames(12 * kBuffer), 4 * kFrames - 1);
+  // The mixer has stood still for forty buffers: the silence ahead stays within its bound.
+  EXPECT_EQ(stream.Schedule().LeadFrames(42 * kBuffer), MixSchedule::kMostLeadBuffers * kFrames - 1);
   // Behind the grid (a call stamped before the last buffer's time) the sound begins at once.
   EXPECT_EQ(stream.Schedule().LeadFrames(-3 * kBuffer), 0);
   stream.Restart();

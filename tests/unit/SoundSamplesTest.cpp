@@ -35,7 +35,9 @@ std::string Samples16(const std::vector<std::int16_t>& samples) {
   return bytes;
 }
 
-std::vector<std::int16_t> Frames(const std::optional<SoundSamples>& s) { return s ? s->Frames() : std::vector<std::int16_t>{}; }
+std::vector<std::int16_t> Frames(const std::optional<SoundSamples>& s) {
+  return s ? s->Frames() : std::vector<std::int16_t>{};
+}
 
 TEST(SoundSamples, MonoIsHeardOnBothSidesAndStereoKeepsItsSides) {
   const auto mono = SoundSamples::Decode(Wave(Format(1, 44100, 16) + Chunk("data", Samples16({100, -200, 32767}))));
@@ -46,7 +48,8 @@ TEST(SoundSamples, MonoIsHeardOnBothSidesAndStereoKeepsItsSides) {
   EXPECT_EQ(Frames(stereo), (std::vector<std::int16_t>{1, 2, -3, -4}));
 
   // Of more channels the first two are kept.
-  const auto quad = SoundSamples::Decode(Wave(Format(4, 44100, 16) + Chunk("data", Samples16({1, 2, 3, 4, 5, 6, 7, 8}))));
+  const auto quad =
+      SoundSamples::Decode(Wave(Format(4, 44100, 16) + Chunk("data", Samples16({1, 2, 3, 4, 5, 6, 7, 8}))));
   EXPECT_EQ(Frames(quad), (std::vector<std::int16_t>{1, 2, 5, 6}));
 }
 
