@@ -30,6 +30,10 @@ fs::path MakeFolder(const fs::path& parent) {
   return pattern;
 }
 
+double NowUs() {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 int CountOccurrences(const std::string& text, const std::string& what) {
   int count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
@@ -59,6 +63,7 @@ PrivateAudioServer::~PrivateAudioServer() {
 
 bool PrivateAudioServer::Start() {
   ++starts_;
+  started_us_.push_back(NowUs());
   fs::remove_all(folder_ / "pulse");
   const std::string sink = std::string("module-null-sink sink_name=") + kSinkName + " rate=" +
                            std::to_string(kSampleRate) + " format=s16le channels=2";
@@ -132,7 +137,8 @@ double PrivateAudioServer::StreamLatencyUs() const {
   for (std::string line; std::getline(in, line);) {
     auto value = [&](const char* label, double& into) {
       const std::size_t at = line.find(label);
-      if (at != std::string::npos && into < 0.0) into = std::atof(line.c_str() + at + std::char_traits<char>::length(label));
+      if (at == std::string::npos || into >= 0.0) return;
+      into = std::atof(line.c_str() + at + std::char_traits<char>::length(label));
     };
     value("Buffer Latency:", buffer);
     value("Sink Latency:", sink);
@@ -140,18 +146,32 @@ double PrivateAudioServer::StreamLatencyUs() const {
   return buffer < 0.0 || sink < 0.0 ? -1.0 : buffer + sink;
 }
 
-int PrivateAudioServer::UnderrunCount() const {
-  int count = 0;
+std::vector<double> PrivateAudioServer::UnderrunTimes() const {
+  std::vector<double> times;
   for (int start = 1; start <= starts_; ++start) {
-    count += CountOccurrences(ReadText(folder_ / ("server-" + std::to_string(start) + ".log")), "Implicit underrun");
+    std::istringstream log(ReadText(folder_ / ("server-" + std::to_string(start) + ".log")));
+    // Lines begin "(   2.298|   0.734) ": seconds since the server started, and since the last line.
+    for (std::string line; std::getline(log, line);) {
+      if (line.find("Implicit underrun") == std::string::npos || line.empty() || line[0] != '(') continue;
+      times.push_back(started_us_[static_cast<std::size_t>(start - 1)] + std::atof(line.c_str() + 1) * 1e6);
+    }
   }
-  return count;
+  return times;
+}
+
+bool PrivateAudioServer::UnderrunBetween(double from_us, double to_us) const {
+  for (const double t : UnderrunTimes()) {
+    if (t >= from_us && t <= to_us) return true;
+  }
+  return false;
 }
 
 PrivateAudioServer::Recorder::Recorder(const PrivateAudioServer& server, fs::path file) : file_(std::move(file)) {
   std::error_code ignored;
   fs::remove(file_, ignored);
-  auto recorders = [&] { return CountOccurrences(server.RunClient({"pactl", "list", "short", "source-outputs"}), "\n"); };
+  auto recorders = [&] {
+    return CountOccurrences(server.RunClient({"pactl", "list", "short", "source-outputs"}), "\n");
+  };
   const int before = recorders();
   process_ = ChildProcess({.arguments = {"parecord", "--raw", "--format=s16le", "--channels=1",
                                          "--rate=" + std::to_string(kSampleRate), "--latency-msec=20",

@@ -62,8 +62,12 @@ class PrivateAudioServer {
   // The buffered latency of the first stream playing into the sink plus the sink's own, as the
   // server reports them, in microseconds; -1 when there is no stream.
   double StreamLatencyUs() const;
-  // How many times the server found a stream's buffer empty while it played, as its log says.
-  int UnderrunCount() const;
+  // When the server found a stream's buffer empty while it played, as its log says, in
+  // microseconds of the steady clock (as Microseconds() reads it), to a few milliseconds.
+  std::vector<double> UnderrunTimes() const;
+  int UnderrunCount() const { return static_cast<int>(UnderrunTimes().size()); }
+  // Whether one of them fell between the two times.
+  bool UnderrunBetween(double from_us, double to_us) const;
 
   // Runs a PulseAudio client tool (pactl, parecord…) against this server; its output.
   std::string RunClient(std::vector<std::string> arguments) const;
@@ -76,6 +80,7 @@ class PrivateAudioServer {
   std::string error_;
   ChildProcess server_;
   int starts_ = 0;
+  std::vector<double> started_us_;  // when each start began
 };
 
 }  // namespace mawarin::harness

@@ -159,6 +159,7 @@ std::vector<SoundMatcher::Found> SoundMatcher::Find(const Samples& recording) co
       ++at;
       continue;
     }
+    if (residual.size() - at < kFitWindow) break;  // a start the recording's end cuts short
     const Fit fit = BestFit(residual, at);
     if (fit.count == 0 || fit.error > kAcceptedError) {
       found.push_back(Found{"?", at, 0.0, 0.0, 0.0});

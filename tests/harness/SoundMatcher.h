@@ -38,8 +38,8 @@ class SoundMatcher {
 
   explicit SoundMatcher(std::vector<Template> templates);
 
-  // Every sound found in the recording, in order of their starts. Silent templates are never
-  // found: see IsSilent.
+  // Every sound found in the recording, in order of their starts, but for one that starts in
+  // its last 20 ms. Silent templates are never found: see IsSilent.
   std::vector<Found> Find(const Samples& recording) const;
 
   // Whether the recording holds no sound over [from, from + count), as a silent sound leaves it.
