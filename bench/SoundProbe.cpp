@@ -148,10 +148,14 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
 
   const SoundMatcher::Samples recording = recorder.Samples();
   // To listen to it: mono 16-bit little-endian samples at 44.1 kHz.
-  if (const char* keep = std::getenv("SOUND_PROBE_RECORDING")) fs::copy_file(work / "monitor.raw", keep, fs::copy_options::overwrite_existing);
+  if (const char* keep = std::getenv("SOUND_PROBE_RECORDING")) {
+    fs::copy_file(work / "monitor.raw", keep, fs::copy_options::overwrite_existing);
+  }
   const std::vector<SoundMatcher::Found> found = SoundMatcher(templates).Find(recording);
   std::vector<bool> used(found.size(), false);
-  const auto at_rate = [](double ms) { return static_cast<long>(std::lround(ms * SoundMatcher::kSampleRate / 1000.0)); };
+  const auto at_rate = [](double ms) {
+    return static_cast<long>(std::lround(ms * SoundMatcher::kSampleRate / 1000.0));
+  };
 
   // The first audible play anchors the recording's time to the calls'.
   const Played* anchor_play = nullptr;
