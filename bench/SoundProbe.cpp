@@ -174,10 +174,15 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
   int heard = 0;
   int whole = 0;
   int unknown = 0;
+  int broken_at_underruns = 0;    // not heard whole, and the server's log shows it ran dry then
   std::vector<double> jitter;
+  std::vector<double> calm_jitter;  // of the plays with no underrun near them
   for (const Played& p : played) {
     if (anchor_play == nullptr) break;
     const double since_ms = (p.call_us - anchor_play->call_us) / 1000.0;
+    const bool underrun =
+        server.UnderrunBetween(p.call_us - 300'000.0, p.call_us + lengths_ms[p.sound] * 1000.0 + 500'000.0);
+    bool whole_here = false;
     const long predicted = anchor_start + at_rate(since_ms);
     if (p.sound == kSoundFiles.size() - 1) {
       const std::size_t length = templates[p.sound].samples.size();
@@ -187,27 +192,35 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
       }
       continue;
     }
+    bool heard_here = false;
     for (std::size_t i = 0; i < found.size(); ++i) {
       const double off_ms = (static_cast<double>(found[i].start) - static_cast<double>(predicted)) * 1000.0 /
                             SoundMatcher::kSampleRate;
       if (used[i] || found[i].name != kSoundFiles[p.sound] || std::abs(off_ms) > kMatchWindowMs) continue;
       used[i] = true;
-      ++heard;
-      if (found[i].Whole()) {
-        ++whole;
-      } else {
-        std::fprintf(stderr, "  %s at %.0f ms: %.1f of %.1f ms as played\n", found[i].name.c_str(), since_ms,
-                     found[i].heard_ms, found[i].length_ms);
+      heard_here = true;
+      whole_here = found[i].Whole();
+      if (!whole_here) {
+        std::fprintf(stderr, "  %s at %.0f ms: %.1f of %.1f ms as played%s\n", found[i].name.c_str(), since_ms,
+                     found[i].heard_ms, found[i].length_ms, underrun ? " (the server ran dry then)" : "");
       }
       jitter.push_back(std::abs(off_ms));
+      if (!underrun) calm_jitter.push_back(std::abs(off_ms));
       break;
     }
+    heard += heard_here ? 1 : 0;
+    whole += whole_here ? 1 : 0;
+    if (!whole_here && underrun) ++broken_at_underruns;
   }
   for (std::size_t i = 0; i < found.size(); ++i) {
     if (found[i].name == "?") ++unknown;
   }
   // The anchor's own zero is not a measurement.
   if (!jitter.empty()) jitter.erase(jitter.begin());
+  const double anchor_us = anchor_play != nullptr ? anchor_play->call_us : 0.0;
+  if (!calm_jitter.empty() && !server.UnderrunBetween(anchor_us - 300'000.0, anchor_us + 500'000.0)) {
+    calm_jitter.erase(calm_jitter.begin());
+  }
 
   std::printf(
       "sound_probe played=%zu heard=%d full_length=%d onset_jitter_ms_median=%.2f onset_jitter_ms_p90=%.2f "
@@ -215,10 +228,12 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
       played.size(), heard, whole, Median(jitter), Percentile(jitter, 0.9), std::max(latency_before, latency_after));
   std::fprintf(stderr,
                "  (driver %s, %d Hz, %d-frame buffer; latency %.1f ms before, %.1f ms after playing; streams %d "
-               "before, %d after; %d underruns in the server's log; %d pieces of sound matching no file; "
-               "%.1f s recorded)\n",
+               "before, %d after; %d underruns in the server's log, %d of the sounds not heard whole came at one; "
+               "jitter of the plays away from them: median %.2f ms, p90 %.2f ms of %zu; %d pieces of sound "
+               "matching no file; %.1f s recorded)\n",
                output.driver.c_str(), output.rate, output.buffer_frames, latency_before, latency_after,
-               streams_before, streams_after, server.UnderrunCount(), unknown,
+               streams_before, streams_after, server.UnderrunCount(), broken_at_underruns, Median(calm_jitter),
+               Percentile(calm_jitter, 0.9), calm_jitter.size(), unknown,
                static_cast<double>(recording.size()) / SoundMatcher::kSampleRate);
   std::fflush(stdout);
   return 0;
