@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +134,17 @@ class Place {
 
  protected:
   fs::path config_;
+};
+
+// A Preferences folder where the name of the temporary folder is taken by a plain file, so that
+// the shadow goes beside the settings file.
+class NoTemporaryFolderPlace : public Place {
+ public:
+  using Place::Place;
+  void Reset() override {
+    Place::Reset();
+    testing::WriteBytes(config_ / ".TemporaryItems", "taken");
+  }
 };
 
 bool Command(const std::vector<std::string>& argv, const fs::path& scratch) {
@@ -270,6 +283,23 @@ class TracedSave {
     return {};
   }
 
+  // Runs a whole save from the current state and traces, from then on, every file that it made
+  // (its shadows beside the settings file have names that only a run can tell).
+  void FollowMadeFiles() {
+    const Outcome o = RunProgram({FindProgram("strace"), "-qq", "-o", Trace().string(), "-e", "trace=openat",
+                                  MAWARIN_PREFS_CHILD, place_.Config().string(), kNewData, "--name-seed", kNameSeed},
+                                 {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
+    EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+    for (const Call& c : ParseTrace(ReadBytes(Trace()).value_or(""))) {
+      const std::size_t open = c.line.find(", \"");
+      const std::size_t close = c.line.find('"', open + 3);
+      if (c.line.find("O_EXCL") == std::string::npos || open == std::string::npos || close == std::string::npos) {
+        continue;
+      }
+      made_.push_back(Unescape(c.line.substr(open + 3, close - open - 3)));
+    }
+  }
+
   // The calls of an undisturbed save (with the given injections) from the current state.
   std::vector<Call> Reference(const std::vector<std::string>& injections = {}) {
     const Outcome o = Run(injections);
@@ -281,12 +311,15 @@ class TracedSave {
     const fs::path c = place_.Config();
     const fs::path t = c / ".TemporaryItems";
     std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-y", "-o", Trace().string()};
-    for (const fs::path& p : {c, t, c / kName, t / kShadow, c / (std::string("._") + kName),
-                              t / (std::string("._") + kShadow)}) {
-      argv.insert(argv.end(), {"-P", p.string()});
+    std::vector<fs::path> traced = {c, t, c / kName, t / kShadow, c / (std::string("._") + kName),
+                                    t / (std::string("._") + kShadow)};
+    for (const fs::path& made : made_) {
+      traced.push_back(made);
+      traced.push_back(made.parent_path() / ("._" + made.filename().string()));
     }
+    for (const fs::path& p : traced) argv.insert(argv.end(), {"-P", p.string()});
     for (const std::string& i : injections) argv.insert(argv.end(), {"-e", "inject=" + i});
-    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), kNewData});
+    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), kNewData, "--name-seed", kNameSeed});
     // LeakSanitizer cannot work under a tracer.
     return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
   }
@@ -316,10 +349,28 @@ class TracedSave {
   }
 
  private:
+  // The same unguessable names in every run, so that the shadows of one run name those of all.
+  static constexpr const char* kNameSeed = "20261213";
+
   fs::path Trace() const { return scratch_ / "trace.txt"; }
+
+  // A path as strace shows it: bytes beyond ASCII in octal.
+  static std::string Unescape(const std::string& shown) {
+    std::string bytes;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] == '\\' && i + 3 < shown.size() && std::isdigit(static_cast<unsigned char>(shown[i + 1]))) {
+        bytes.push_back(static_cast<char>(std::stoi(shown.substr(i + 1, 3), nullptr, 8)));
+        i += 3;
+      } else {
+        bytes.push_back(shown[i]);
+      }
+    }
+    return bytes;
+  }
 
   const Place& place_;
   fs::path scratch_;
+  std::vector<fs::path> made_;
 };
 
 // --- Checks ---
@@ -332,6 +383,20 @@ void SaveOld(const std::optional<std::string>& old) {
   prefs->Restore();
   prefs->SetData(*old);
   prefs->Save();
+}
+
+// Whatever lies in the Preferences folder beside the settings file, its companion and the
+// temporary folder (and an ext4 image's lost+found), and whatever lies in the temporary folder.
+std::vector<std::string> Leftovers(const fs::path& config) {
+  const std::vector<std::string> expected = {kName, std::string("._") + kName, ".TemporaryItems", "lost+found"};
+  std::vector<std::string> found;
+  for (const std::string& name : testing::Names(config)) {
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) found.push_back(name);
+  }
+  if (fs::is_directory(config / ".TemporaryItems")) {
+    for (const std::string& name : testing::Names(config / ".TemporaryItems")) found.push_back(".TemporaryItems/" + name);
+  }
+  return found;
 }
 
 // What the file holds after a disturbed save; it must be whole, with its codes, and the store
@@ -360,6 +425,7 @@ Held CheckWholeAndUsable(const fs::path& config, const std::optional<std::string
   EXPECT_EQ(ReadBytes(config / kName), "00after");
   EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
   EXPECT_FALSE(fs::exists(config / (std::string(kName) + "_1"))) << "the file was not taken for another's";
+  EXPECT_EQ(Leftovers(config), std::vector<std::string>{}) << "the next save removes what a disturbed one left";
   return held;
 }
 
@@ -383,7 +449,16 @@ class PrefsCrashTest : public ::testing::Test {
   // Kills the save at each of its calls in turn, cutting the power after each kill when asked.
   void KillAtEveryCall(const std::optional<std::string>& old, const std::vector<Injection>& also = {},
                        bool cut_power = false) {
+    DisturbEveryCall(old, "signal=KILL", also, cut_power);
+  }
+
+  // Makes each call of the save in turn fail with the error, or kills the save there.
+  void DisturbEveryCall(const std::optional<std::string>& old, const std::string& action,
+                        const std::vector<Injection>& also = {}, bool cut_power = false) {
     TracedSave save(*place_, scratch_);
+    place_->Reset();
+    SaveOld(old);
+    save.FollowMadeFiles();
     place_->Reset();
     SaveOld(old);
     place_->Settle();
@@ -401,9 +476,10 @@ class PrefsCrashTest : public ::testing::Test {
     ASSERT_GE(calls.size(), 10u);
     ASSERT_TRUE(TracedSave::Find(calls, "fsync", "")) << "the save flushes";
 
+    const bool kill = action == "signal=KILL";
     int saw_new = 0;
     for (const Call& call : calls) {
-      SCOPED_TRACE("killed at " + call.line);
+      SCOPED_TRACE(action + " at " + call.line);
       place_->Reset();
       SaveOld(old);
       place_->Settle();
@@ -411,11 +487,24 @@ class PrefsCrashTest : public ::testing::Test {
       for (const std::string& e : extra) {
         if (e.rfind(call.name + ":", 0) != 0) injections.push_back(e);
       }
-      injections.push_back(TracedSave::At(call, "signal=KILL"));
+      injections.push_back(TracedSave::At(call, action));
       const Outcome o = save.Run(injections);
-      ASSERT_TRUE(o.Killed()) << "the save ran past its traced calls: " << o.output;
+      if (kill) {
+        ASSERT_TRUE(o.Killed()) << "the save ran past its traced calls: " << o.output;
+      } else {
+        ASSERT_TRUE(o.exited) << o.output;
+        ASSERT_TRUE(o.code == 0 || o.code == 3) << o.output;
+      }
       if (cut_power) place_->CutPower();
-      saw_new += CheckWholeAndUsable(place_->Config(), old) == Held::kNew;
+      const Held held = CheckWholeAndUsable(place_->Config(), old);
+      saw_new += held == Held::kNew;
+      if (!kill) {
+        // Never a failure reported as success, nor a success as failure.
+        EXPECT_EQ(o.code == 0, held == Held::kNew) << o.output;
+        if (o.code != 0) {
+          EXPECT_NE(o.output.find((place_->Config() / kName).string()), std::string::npos) << o.output;
+        }
+      }
       if (HasFatalFailure()) return;
     }
     EXPECT_GT(saw_new, 0) << "some kill came after the commit";
@@ -439,6 +528,20 @@ TEST_F(PrefsCrashTest, KilledAtAnyCallOfTheFirstSaveTheFileIsMissingOrNew) {
 TEST_F(PrefsCrashTest, KilledAtAnyCallWhereFilesCannotBeExchanged) {
   if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
   KillAtEveryCall(kOldData, {{"renameat2", "RENAME_EXCHANGE", "error=EINVAL"}});
+}
+
+TEST_F(PrefsCrashTest, KilledAtAnyCallWhereTheTemporaryFolderCannotBeHad) {
+  if (std::string why = Use(std::make_unique<NoTemporaryFolderPlace>(home_.Config())); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  KillAtEveryCall(kOldData);
+}
+
+TEST_F(PrefsCrashTest, DiskFullAtAnyCallWhereTheTemporaryFolderCannotBeHad) {
+  if (std::string why = Use(std::make_unique<NoTemporaryFolderPlace>(home_.Config())); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  DisturbEveryCall(kOldData, "error=ENOSPC");
 }
 
 TEST_F(PrefsCrashTest, KilledAtAnyCallOnAFilesystemWithoutAttributes) {
@@ -486,14 +589,14 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
       {"the shadow cannot be made", {{"openat", "O_EXCL", "error=EACCES"}}, Held::kOld, 3},
       {"closing the shadow fails", {{"close", shadow, "error=EIO"}}, Held::kOld, 3},
       {"no room for the codes", {{"setxattr", kShadow, "error=ENOSPC"}}, Held::kOld, 3},
-      {"the shadow's flush fails", {{"fsync", shadow, "error=EIO"}}, Held::kOld, 0},
-      {"no room to flush the shadow", {{"fsync", shadow, "error=ENOSPC"}}, Held::kOld, 0},
+      {"the shadow's flush fails", {{"fsync", shadow, "error=EIO"}}, Held::kOld, 3},
+      {"no room to flush the shadow", {{"fsync", shadow, "error=ENOSPC"}}, Held::kOld, 3},
       {"no exchange on this filesystem", {{"renameat2", "RENAME_EXCHANGE", "error=EINVAL"}}, Held::kNew, 0},
       {"no exchange in this kernel", {{"renameat2", "RENAME_EXCHANGE", "error=ENOSYS"}}, Held::kNew, 0},
       {"shadow on another filesystem",
        {{"renameat2", "RENAME_EXCHANGE", "error=EXDEV"}, {"rename", kShadow, "error=EXDEV"}},
        Held::kOld,
-       0},
+       3},
       {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 0},
   };
   TracedSave save(*place_, scratch_);
