@@ -190,11 +190,19 @@ bool ShadowFiler::PutShadowInPlace() {
   if (!ItsShadowFile->Flush()) return Fail(ItsShadowFile);
   if (!ItsBaseFile->Exists()) {
     if (!ItsShadowFile->MoveFileTo(ItsBaseFile)) return Fail(ItsShadowFile);
+    lock_.Clear();
   } else if (IsFsspAvail && TbExchangeFiles(ItsBaseFile, ItsShadowFile)) {
-    ItsShadowFile->Delete();  // it holds the old contents now
+    // In place, the new file needs no mark any more: another save may exchange it out again
+    // and must then be able to remove it. The shadow's name holds the old contents now, unless
+    // another save removed them as a leftover and made its own shadow there since: that one it
+    // leaves alone.
+    lock_.Clear();
+    ItsShadowFile->DeleteUnlessInUse();
   } else if (!ItsShadowFile->MoveFileTo(ItsBaseFile)) {
     // One rename over the base, never "delete, then move": there is no moment without a file.
     return Fail(ItsShadowFile);
+  } else {
+    lock_.Clear();
   }
   ItsBaseFile->Parent()->Flush();
   ItsShadowFile->Parent()->Flush();

@@ -3,8 +3,9 @@
 //
 //   mawarin_prefs_child <preferences folder> <new data> [options]
 //     --name-seed N   draws the unguessable shadow names from a sequence seeded with N
-//     --hold          reads standard input to its end between reading and saving, so that a
-//                     test can let many children save at the same moment
+//     --hold          between reading and saving, writes "holding" on standard output and
+//                     reads standard input to its end, so that a test can let many children
+//                     save at the same moment
 //
 // Exits 0 when Save returned, 3 when it raised (the exception on standard error).
 
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
   try {
     auto prefs = mawarin::New<mawarin::ApplPreferences>("まわりんの設定", "MWRN");
     prefs->Restore();
-    while (hold && std::fgetc(stdin) != EOF) {
+    if (hold) {
+      std::puts("holding");
+      std::fflush(stdout);
+      while (std::fgetc(stdin) != EOF) {
+      }
     }
     prefs->SetData(argv[2]);
     prefs->Save();

@@ -628,6 +628,71 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
   }
 }
 
+// Regression: many copies of the game quitting at once all chose the same free shadow name, and
+// all but one failed to make it and lost their settings. Each must save whole, one after another.
+TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
+  testing::TempConfigHome home;
+  const fs::path config = home.Config();
+  const fs::path outputs = home.Home() / "outputs";
+  fs::create_directories(outputs);
+  SaveOld(kOldData);
+  constexpr int kCopies = 40;
+
+  int release[2], ready[2];
+  ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  std::vector<pid_t> copies;
+  std::vector<std::string> data;
+  for (int i = 0; i < kCopies; ++i) {
+    data.push_back("C" + std::to_string(100 + i) + "1copy" + std::to_string(i));
+    const std::string output = (outputs / std::to_string(i)).string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(release[0], 0);
+      ::dup2(ready[1], 1);
+      const int err = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      ::execl(MAWARIN_PREFS_CHILD, MAWARIN_PREFS_CHILD, config.c_str(), data.back().c_str(), "--hold", nullptr);
+      ::_exit(127);
+    }
+    copies.push_back(pid);
+  }
+  ::close(release[0]);
+  ::close(ready[1]);
+  // Each copy has read the settings and waits; then all are let go together.
+  int holding = 0;
+  char buffer[256];
+  for (ssize_t n; holding < kCopies && (n = ::read(ready[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) holding += static_cast<int>(std::count(buffer, buffer + n, '\n'));
+  }
+  ::close(ready[0]);
+  EXPECT_EQ(holding, kCopies);
+  ::close(release[1]);
+
+  for (int i = 0; i < kCopies; ++i) {
+    int status = 0;
+    while (::waitpid(copies[static_cast<std::size_t>(i)], &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "copy " << i << ": " << ReadBytes(outputs / std::to_string(i)).value_or("");
+  }
+  const std::optional<std::string> bytes = ReadBytes(config / kName);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(std::find(data.begin(), data.end(), bytes->substr(2)), data.end()) << *bytes;
+  EXPECT_EQ(bytes->substr(0, 2), "00");
+  EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
+  EXPECT_FALSE(fs::exists(config / (std::string(kName) + "_1")));
+
+  // A copy that removes the old contents just as another one commits may have to leave them;
+  // the next save takes them away.
+  auto next = New<ApplPreferences>(kName, "MWRN");
+  next->Restore();
+  EXPECT_EQ(next->GetData(), bytes->substr(2));
+  next->SetData("after");
+  next->Save();
+  EXPECT_EQ(Leftovers(config), std::vector<std::string>{});
+}
+
 // Regression: a write cut short must be carried on, not taken for the whole.
 TEST_F(PrefsCrashTest, ShortWriteIsCarriedOnAndAFailureLeavesTheOldFile) {
   SaveOld(kOldData);
