@@ -21,10 +21,9 @@
 #include <vector>
 
 #include "kit/ApplPreferences.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
-
-extern char** environ;
 
 // The store's save, run as a child process and killed, failed or cut off from the disk at each
 // of its system calls in turn: afterwards the preferences file must hold exactly its old or
@@ -34,77 +33,15 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FindProgram;
+using testing::Outcome;
 using testing::ReadBytes;
+using testing::RunProgram;
 
 constexpr const char* kName = "まわりんの設定";
 constexpr const char* kShadow = "まわりんの設定000001";
 const std::string kOldData = "A0451";
 const std::string kNewData = "I0992tail";
-
-// --- Child processes ---
-
-std::string FindProgram(const std::string& name) {
-  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  path += ":/usr/sbin:/sbin:/usr/bin:/bin";
-  std::stringstream dirs(path);
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const fs::path candidate = fs::path(dir) / name;
-    if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
-struct Outcome {
-  bool exited = false;
-  int code = -1;
-  int signal = 0;
-  std::string output;
-
-  bool Killed() const { return !exited && signal == SIGKILL; }
-};
-
-// Runs a program to its end with some variables of the environment replaced, its output kept.
-Outcome RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env_overrides,
-                   const fs::path& output_file, std::optional<rlim_t> file_size_limit = std::nullopt) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string key = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& o : env_overrides) replaced = replaced || o.rfind(key, 0) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), env_overrides.begin(), env_overrides.end());
-  std::vector<char*> c_argv, c_env;
-  for (const std::string& a : argv) c_argv.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) c_env.push_back(const_cast<char*>(e.c_str()));
-  c_argv.push_back(nullptr);
-  c_env.push_back(nullptr);
-
-  const int out = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    if (file_size_limit) {
-      const rlimit limit{*file_size_limit, *file_size_limit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    }
-    ::execve(c_argv[0], c_argv.data(), c_env.data());
-    ::_exit(127);
-  }
-  ::close(out);
-  Outcome outcome;
-  int status = 0;
-  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  outcome.exited = WIFEXITED(status);
-  outcome.code = outcome.exited ? WEXITSTATUS(status) : -1;
-  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  outcome.output = ReadBytes(output_file).value_or("");
-  return outcome;
-}
 
 // --- Where the preferences folder lies ---
 
