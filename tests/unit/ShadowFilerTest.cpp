@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -330,6 +331,35 @@ TEST_F(ShadowFilerTest, FailedExchangeNeverDeletesTheBaseBeforeTheShadowIsInPlac
   EXPECT_EQ(ReadBytes(dir_ / kBaseName), "00old");
   EXPECT_EQ(Base()->MacCreator(), "MWRN");
   EXPECT_EQ(Names(Temporary()), std::vector<std::string>{});
+}
+
+// Between an exchange and the removal of the old contents, another save may take those for a
+// leftover, remove them, and make its own shadow under the freed name.
+class ExchangeThenAnotherSaveTakesTheName : public ShadowFiler {
+ public:
+  using ShadowFiler::ShadowFiler;
+  bool TbExchangeFiles(const Ref<FolderItem>& a, const Ref<FolderItem>& b) override {
+    if (!ShadowFiler::TbExchangeFiles(a, b)) return false;
+    b->Delete();
+    other = std::make_unique<LiveWriter>(b->NativePath(), "00other save");
+    return true;
+  }
+  std::unique_ptr<LiveWriter> other;
+};
+
+// Regression: the old contents were removed by name after the exchange, and with them another
+// save's shadow, whose save then failed.
+TEST_F(ShadowFilerTest, ExchangeLeavesAnotherSavesShadowAtTheFreedName) {
+  WriteBytes(dir_ / kBaseName, "00old");
+  auto filer = New<ExchangeThenAnotherSaveTakesTheName>(Base());
+  WriteShadow(filer, "00new");
+  const std::string shadow = filer->RefShadowFile()->Name();
+  filer->CleanUp();
+
+  EXPECT_EQ(filer->RefStatus(), ShadowFiler::kCommitted);
+  EXPECT_EQ(ReadBytes(dir_ / kBaseName), "00new");
+  ASSERT_TRUE(filer->other);
+  EXPECT_EQ(ReadBytes(Temporary() / shadow), "00other save");
 }
 
 TEST_F(ShadowFilerTest, LeftoversOfThisProgramAreRemovedBeforeTheShadowIsChosen) {
