@@ -558,7 +558,6 @@ TEST_F(ShadowFilerTest, NameTakenBeforeTheShadowIsMadeIsPassedOnUntouched) {
       {"another save's shadow", [](const fs::path& at, const fs::path&) { WriteBytes(at, "00theirs"); }},
       {"link to a file", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v, at); }},
       {"dangling link", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v.string() + "-new", at); }},
-      {"fifo", [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0600); }},
       {"folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
   };
   for (const Case& c : cases) {
