@@ -581,7 +581,9 @@ TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   std::vector<pid_t> copies;
   std::vector<std::string> data;
   for (int i = 0; i < kCopies; ++i) {
-    data.push_back("C" + std::to_string(100 + i) + "1copy" + std::to_string(i));
+    char copy_data[32];
+    std::snprintf(copy_data, sizeof copy_data, "C%03d1copy%d", i, i);  // record i, and whose
+    data.push_back(copy_data);
     const std::string output = (outputs / std::to_string(i)).string();
     const pid_t pid = ::fork();
     if (pid == 0) {
