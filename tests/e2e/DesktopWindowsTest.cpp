@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -215,24 +216,15 @@ TEST_F(UnderOpenbox, EveryWindowCarriesTheProgramsIcon) {
   ASSERT_TRUE(game_.Key("space"));
 }
 
-// Holding Alt (the Option key) while clicking is openbox's gesture for moving a window, so the
-// start button never sees such a click; Alt held while typing Ctrl+T reaches the game.
-TEST_F(UnderOpenbox, HoldingAltWhileTypingCtrlTStartsAMirroredGame) {
-  const int at_rest = desk_.Screen().DiscPosition();
-  ASSERT_TRUE(game_.Tools().Xdotool({"keydown", "alt"}));
-  ASSERT_TRUE(game_.Key("ctrl+t"));
-  const bool turning = WaitUntil([&] { return desk_.Screen().DiscPosition() != at_rest; }, 10s);
-  ASSERT_TRUE(game_.Tools().Xdotool({"keyup", "alt"}));
-  ASSERT_TRUE(turning) << "the disc never started";
-
-  // The disc turns anticlockwise on the screen: its drawn position counts down. (It turns one
-  // position a tick, so between two looks it has gone less than half a turn.)
+// Whether the disc, once started, turns anticlockwise on the screen: its drawn position counts
+// down. (It turns one position a tick, so between two looks it has gone less than half a turn.)
+::testing::AssertionResult TurnsMirrored(OnTheDesktop& desk) {
   int backward = 0;
   int forward = 0;
-  int last = desk_.Screen().DiscPosition();
+  int last = desk.Screen().DiscPosition();
   WaitUntil(
       [&] {
-        const int now = desk_.Screen().DiscPosition();
+        const int now = desk.Screen().DiscPosition();
         const int step = ((now - last) % 32 + 32) % 32;
         if (step >= 1 && step < 16) ++forward;
         if (step > 16) ++backward;
@@ -240,8 +232,36 @@ TEST_F(UnderOpenbox, HoldingAltWhileTypingCtrlTStartsAMirroredGame) {
         return backward + forward >= 12;
       },
       15s);
-  EXPECT_GE(backward, 11);
-  EXPECT_LE(forward, 1);
+  if (backward >= 11 && forward <= 1) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << backward << " steps back and " << forward << " forward";
+}
+
+// Starts a game with Alt held throughout `start`, letting go once the disc turns.
+::testing::AssertionResult StartWithAltHeld(OnTheDesktop& desk, const std::function<bool()>& start) {
+  const int at_rest = desk.Screen().DiscPosition();
+  DesktopGame& game = desk.Game();
+  if (!game.Tools().Xdotool({"keydown", "alt"})) return ::testing::AssertionFailure() << "no Alt";
+  const bool started = start();
+  const bool turning = WaitUntil([&] { return desk.Screen().DiscPosition() != at_rest; }, 10s);
+  game.Tools().Xdotool({"keyup", "alt"});
+  if (!started || !turning) return ::testing::AssertionFailure() << "the disc never started";
+  return ::testing::AssertionSuccess();
+}
+
+// Holding Alt (the Option key) while clicking is openbox's gesture for moving a window, so the
+// start button never sees such a click; Alt held while typing Ctrl+T reaches the game.
+TEST_F(UnderOpenbox, HoldingAltWhileTypingCtrlTStartsAMirroredGame) {
+  ASSERT_TRUE(StartWithAltHeld(desk_, [&] { return game_.Key("ctrl+t"); }));
+  EXPECT_TRUE(TurnsMirrored(desk_));
+}
+
+TEST(OnABareDisplay, HoldingAltWhileClickingTheStartButtonStartsAMirroredGame) {
+  OnTheDesktop desk(false);
+  ASSERT_EQ(desk.Game().Error(), "");
+  ASSERT_TRUE(desk.Ready());
+  const Box content = desk.Game().Content(desk.Game().Game(), kGameContentHeight);
+  ASSERT_TRUE(StartWithAltHeld(desk, [&] { return desk.Game().Click(content.x + 312, content.y + 172); }));
+  EXPECT_TRUE(TurnsMirrored(desk));
 }
 
 class HelpBesideTheGame : public ::testing::TestWithParam<std::pair<int, int>> {};
