@@ -150,6 +150,13 @@ TEST_F(UnderOpenbox, TheAboutBoxBelongsToTheWindowInFrontAndNeverLeavesABlockedW
   ASSERT_NE(box, 0u);
   EXPECT_EQ(game_.X().TransientFor(box), game_.Game());
   EXPECT_TRUE(Has(game_.X().NetWmState(box), "_NET_WM_STATE_MODAL"));
+  // It asks for no minimise, maximise or close function, for window managers that honour that.
+  const std::vector<unsigned long> motif = game_.X().Cardinals(box, "_MOTIF_WM_HINTS", 5);
+  ASSERT_GE(motif.size(), 2u);
+  constexpr unsigned long kFunctionsGiven = 1;
+  constexpr unsigned long kAll = 1, kMinimise = 8, kMaximise = 16, kClose = 32;
+  EXPECT_TRUE(motif[0] & kFunctionsGiven);
+  EXPECT_EQ(motif[1] & (kAll | kMinimise | kMaximise | kClose), 0u) << "functions " << motif[1];
   EXPECT_TRUE(desk_.Active(box));
   game_.Tools().Screenshot(game_.Artifact("about-box.png"));
 

@@ -57,8 +57,10 @@ class XClient {
   // The screen's pixels in the box, clipped to the screen.
   ScreenImage Grab(const Box& box);
 
- private:
+  // The 32-bit items of a window property (the motif hints, say); empty when it is not set.
   std::vector<unsigned long> Cardinals(WindowId window, const char* property, long max_items = 64);
+
+ private:
 
   Display* display_;
 };
