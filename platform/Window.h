@@ -177,7 +177,6 @@ Ref<Window> WindowAt(int index);
 // Platform use only: lets go of the windows still open when the runtime ends.
 void ReleaseOpenWindows();
 
-
 // The one open window of class W, or a new one built and opened when there is none.
 template <class W>
 Ref<W> ImplicitInstance() {
