@@ -39,6 +39,8 @@ int LiveThreadCount();
 
 // Random numbers: a fixed seed gives a repeatable sequence.
 void SeedRnd(std::uint64_t seed);
+// Unguessable names: once seeded, a repeatable sequence, so that a test can know them in advance.
+void SeedUnguessableNames(std::uint64_t seed);
 
 // The Option (Alt) key as AsyncAltKey reports it.
 void SetAltKey(bool down);
