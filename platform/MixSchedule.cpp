@@ -12,7 +12,13 @@ void MixSchedule::Mixed(double now_us) {
   ++mixed_;
 }
 
-int MixSchedule::LeadFrames(double now_us) const {
+namespace {
+constexpr double kTogetherUs = 1000.0;
+}
+
+int MixSchedule::LeadFrames(double now_us) {
+  if (now_us - together_us_ > kTogetherUs || now_us < together_us_) together_us_ = now_us;
+  now_us = together_us_;
   if (mixed_ == 0) return 0;
   const auto known = std::min<std::size_t>(static_cast<std::size_t>(mixed_), kWindow);
   const double origin = *std::min_element(origins_.begin(), origins_.begin() + static_cast<std::ptrdiff_t>(known));

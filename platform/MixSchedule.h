@@ -25,13 +25,16 @@ class MixSchedule {
   // The mixer has just mixed its next buffer.
   void Mixed(double now_us);
   // The frames of silence to put before a sound started now, less than kMostLeadBuffers.
-  int LeadFrames(double now_us) const;
+  // Sounds started within a millisecond of a first one (those of one game tick) are taken as
+  // started with it, and begin on the same frame.
+  int LeadFrames(double now_us);
 
  private:
   double buffer_us_;
   int buffer_frames_;
   long mixed_ = 0;  // buffers mixed since the stream opened
   std::array<double, kWindow> origins_{};  // each recent call's time less its buffers' duration
+  double together_us_ = -1e300;  // the first call of the sounds that start together
 };
 
 }  // namespace mawarin

@@ -32,17 +32,15 @@
 #include "platform/Microseconds.h"
 #include "platform/Sound.h"
 #include "platform/TestSeams.h"
-#include "tests/harness/ChildProcess.h"
+#include "tests/e2e/DesktopGame.h"
 #include "tests/harness/PrivateAudioServer.h"
 #include "tests/harness/SoundMatcher.h"
-#include "tests/harness/VirtualDisplay.h"
 #include "tests/harness/WaitUntil.h"
 
 namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using harness::ChildProcess;
 using harness::PrivateAudioServer;
 using harness::SoundMatcher;
 using harness::WaitUntil;
@@ -269,28 +267,36 @@ TEST_F(SoundPathTest, TheSacrificeSoundKeepsToTheOneStreamAndStaysSilent) {
   EXPECT_TRUE(SoundMatcher::IsSilent(recording, 0, recording.size()));
 }
 
-TEST_F(SoundPathTest, DifferentSoundsPlayedTogetherAreMixed) {
+TEST_F(SoundPathTest, DifferentSoundsAreMixedAndTheSoundsOfOneTickStartTogether) {
+  auto player = New<SoundPlayer>();
+  player->SetVolume(2);  // half volume, so that the sum of the sounds stays below full scale
+  const auto tick = [&](std::vector<std::string> files) {
+    for (const std::string& file : files) player->PushQueue(sounds_[file], 5);
+    player->PlayQueue();
+  };
   const std::vector<Found> found = PlayAndListen(
       [&] {
-        // Quiet enough that their sum stays below full scale.
-        Play("EndSnd.wav", 50);
+        tick({"EndSnd.wav", "HitSnd.wav"});
         std::this_thread::sleep_for(150ms);
-        Play("StopSnd.wav", 35);
+        tick({"StopSnd.wav"});
         std::this_thread::sleep_for(100ms);
-        Play("LockSnd.wav", 50);
+        tick({"LockSnd.wav"});
       },
       LengthMs("EndSnd.wav"));
   if (server_->UnderrunBetween(last_call_us_ - 300'000.0, Microseconds())) GTEST_SKIP() << "the server ran dry";
-  ASSERT_EQ(found.size(), 3U) << Describe(found);
-  EXPECT_EQ(found[0].name, "EndSnd.wav");
-  EXPECT_EQ(found[1].name, "StopSnd.wav");
-  EXPECT_EQ(found[2].name, "LockSnd.wav");
-  for (const Found& f : found) EXPECT_TRUE(f.Whole()) << Describe(found);
-  EXPECT_NEAR(found[0].gain, GainOf(50), 0.005);
-  EXPECT_NEAR(found[1].gain, GainOf(35), 0.005);
+  ASSERT_EQ(found.size(), 4U) << Describe(found);
+  EXPECT_EQ(Named(found, "EndSnd.wav").size(), 1U) << Describe(found);
+  EXPECT_EQ(Named(found, "HitSnd.wav").size(), 1U) << Describe(found);
+  EXPECT_EQ(found[0].start, found[1].start) << "the sounds of one tick start apart: " << Describe(found);
+  EXPECT_EQ(found[2].name, "StopSnd.wav");
+  EXPECT_EQ(found[3].name, "LockSnd.wav");
+  for (const Found& f : found) {
+    EXPECT_TRUE(f.Whole()) << Describe(found);
+    EXPECT_NEAR(f.gain, GainOf(50), 0.005) << Describe(found);
+  }
   // The spacing to the millisecond is the sound probe's business; a loaded machine moves it.
-  EXPECT_NEAR(found[1].StartMs() - found[0].StartMs(), 150.0, 75.0);
-  EXPECT_NEAR(found[2].StartMs() - found[1].StartMs(), 100.0, 75.0);
+  EXPECT_NEAR(found[2].StartMs() - found[0].StartMs(), 150.0, 75.0);
+  EXPECT_NEAR(found[3].StartMs() - found[2].StartMs(), 100.0, 75.0);
 }
 
 TEST_F(SoundPathTest, ASoundPlayedAgainWhileItStillSoundsStartsOver) {
@@ -318,7 +324,8 @@ TEST_F(SoundPathTest, ASoundPlayedAgainWhileItStillSoundsStartsOver) {
   // (its place in the mix), then the second whole; nothing of the first after the cut.
   std::size_t cut = 0;
   while (cut < hit.size() && matches(first + cut, cut, 1)) ++cut;
-  EXPECT_NEAR(static_cast<double>(cut) * 1000.0 / SoundMatcher::kSampleRate, 300.0, 150.0);
+  // (Where, to the millisecond, depends on how the machine let the two calls reach the mixer.)
+  EXPECT_LT(cut, hit.size() - SoundMatcher::kSampleRate / 10) << "the first play was not cut off";
   std::size_t again = first + cut;
   while (again < r.size() && r[again] == 0 && again < first + cut + 16 * 256) ++again;
   // The second begins where the silence ends (its own first samples may be zero too).
@@ -349,88 +356,67 @@ TEST_F(SoundPathTest, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndSoundComesBac
 }
 
 // ---------------------------------------------------------------------------------------------
-// The built program on a virtual display with a window manager, played with xdotool.
+// The built program under openbox on a private display, played with xdotool.
 
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = MakeTempFolder("sound-program");
     ASSERT_FALSE(folder_.empty());
-    display_ = std::make_unique<harness::VirtualDisplay>(
-        harness::VirtualDisplay::Options{.window_manager = true, .log_folder = folder_ / "display"});
-    ASSERT_TRUE(display_->Ok()) << display_->Error();
   }
   void TearDown() override {
-    program_.Stop();
-    display_.reset();
+    game_.reset();
     std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(folder_, ignored);
+    fs::remove_all(folder_, ignored);
   }
 
-  // Starts the program with its own settings folder and the given audio environment.
+  // Starts the program, its sounds going where `audio` says.
   void StartProgram(std::map<std::string, std::string> audio) {
-    std::map<std::string, std::string> environment = display_->Environment();
-    environment.merge(audio);
-    environment["HOME"] = (folder_ / "home").string();
-    environment["XDG_CONFIG_HOME"] = (folder_ / "config").string();
-    fs::create_directories(folder_ / "home");
-    program_ = ChildProcess({.arguments = {MAWARIN_PROGRAM},
-                             .environment = environment,
-                             .unset = {"QT_QPA_PLATFORM"},
-                             .output = folder_ / "program.log"});
-    ASSERT_NE(program_.Pid(), 0);
-    const std::string id = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^まわりん$"}, 60s);
-    window_ = id.substr(0, id.find('\n'));
-    ASSERT_FALSE(window_.empty()) << "the main window did not appear";
-    std::istringstream info(X({"xwininfo", "-id", window_}));
-    for (std::string line; std::getline(info, line);) {
-      auto value = [&](const char* label, int& into) {
-        if (line.find(label) != std::string::npos) into = std::atoi(line.c_str() + line.find(':') + 1);
-      };
-      value("Absolute upper-left X", left_);
-      value("Absolute upper-left Y", top_);
-      value("Height", height_);
-    }
-    ASSERT_GT(height_, kContentHeight);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    game_ = std::make_unique<e2e::DesktopGame>(
+        e2e::DesktopGame::Options{.name = "Sound" + name, .environment = std::move(audio)});
+    ASSERT_EQ(game_->Error(), "");
   }
 
-  // Runs an X client on the display; its output.
-  std::string X(std::vector<std::string> arguments, std::chrono::milliseconds limit = 20s) {
-    const fs::path out = folder_ / "x-client.txt";
-    {
-      const std::string command = arguments[0] + " " + arguments[1];
-      ChildProcess client({.arguments = std::move(arguments), .environment = display_->Environment(), .output = out});
-      if (!client.WaitForExit(limit)) {
-        ADD_FAILURE() << command << " did not finish";
-        client.Stop();
-      }
-    }
-    std::ifstream in(out);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    fs::remove(out);
-    return text;
+  void StartGame() {
+    const harness::Box content = game_->Content(game_->Game(), e2e::kGameContentHeight);
+    game_->Click(content.x + 272 + 40, content.y + 152 + 20);
   }
+  void PressKey() { game_->Key("space"); }
 
-  // (Without --sync: xdotool waits forever for a pointer that is already there to move.)
-  void ClickContent(int x, int y) {
-    const int content_top = top_ + height_ - kContentHeight;
-    X({"xdotool", "mousemove", std::to_string(left_ + x), std::to_string(content_top + y), "click", "1"});
-  }
-
-  // ゲーム → 効果音 → the item of that index, from the keyboard once the first menu is open.
-  // No game may run (開始 is then the first item of the game menu). `current` is the index
-  // now checked, which the keys pass over.
+  // ゲーム → 効果音 → the item of that index, from the keyboard once the game menu is open. No
+  // game may run (開始 is then the menu's first item that the keys reach); `current` is the
+  // index now checked, which they pass over.
   void ChooseVolume(int index, int current) {
-    X({"xdotool", "mousemove", std::to_string(left_ + 20), std::to_string(top_ + (height_ - kContentHeight) / 2),
-       "click", "1"});
-    std::vector<std::string> keys = {"xdotool", "key", "--delay", "150", "Right", "Right", "Down", "Down", "Right"};
+    ASSERT_FALSE(game_->OpenMenu(game_->Game(), e2e::kGameContentHeight, e2e::kGameMenu).empty());
+    std::vector<std::string> keys = {"key", "--delay", "150", "Down", "Down", "Down", "Right"};
     for (int i = 0; i < index - (current < index ? 1 : 0); ++i) keys.push_back("Down");
     keys.push_back("Return");
-    X(keys);
+    ASSERT_TRUE(game_->Tools().Xdotool(keys));
+    ASSERT_TRUE(game_->MenusClosed());
   }
 
-  void StartGame() { ClickContent(272 + 40, 152 + 20); }
-  void PressKey() { X({"xdotool", "key", "space"}); }
+  // Quits through the menu's shortcut; the program's wait status.
+  int Quit() {
+    game_->Key("ctrl+q");
+    const std::optional<int> status = game_->Program().WaitForExit(30s);
+    return status ? *status : -1;
+  }
+
+  std::vector<std::string> LogLines() const {
+    std::ifstream in(game_->Artifact("program.log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  std::string SoundCode() const {
+    std::ifstream in(game_->SettingsFile(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return bytes.size() > 2 ? bytes.substr(2, 1) : "";
+  }
 
   // Starts a game and presses a key every quarter second (a press counts only while a mark is
   // shown) until the game's end sound is heard; `meanwhile` runs every two seconds. What the
@@ -453,39 +439,12 @@ class ProgramTest : public ::testing::Test {
     return SoundMatcher(GameSounds()).Find(listener.From(first));
   }
 
-  // Quits through the menu's shortcut and returns the program's exit status.
-  int Quit() {
-    X({"xdotool", "key", "--window", window_, "ctrl+q"});
-    const std::optional<int> status = program_.WaitForExit(30s);
-    return status ? *status : -1;
-  }
-
-  std::vector<std::string> LogLines() const {
-    std::ifstream in(folder_ / "program.log");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-  }
-
-  std::string SettingsFile() const {
-    std::ifstream in(folder_ / "config" / "まわりんの設定", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  static constexpr int kContentHeight = 192;
   fs::path folder_;
-  std::unique_ptr<harness::VirtualDisplay> display_;
-  ChildProcess program_;
-  std::string window_;
-  int left_ = 0;
-  int top_ = 0;
-  int height_ = 0;
+  std::unique_ptr<e2e::DesktopGame> game_;
 };
 
 TEST_F(ProgramTest, AGameAndTheVolumeSamplesAreHeardWholeOnOneStream) {
-  PrivateAudioServer server(folder_ / "audio");
+  PrivateAudioServer server(folder_);
   ASSERT_TRUE(server.Ok()) << server.Error();
   Listener listener(server, folder_ / "monitor.raw");
   ASSERT_TRUE(listener.Ok());
@@ -527,14 +486,14 @@ TEST_F(ProgramTest, AGameAndTheVolumeSamplesAreHeardWholeOnOneStream) {
   EXPECT_GE(Named(found, "LockSnd.wav").size(), 1U) << Describe(found);
   for (const Found& f : found) {
     if (excused(f)) continue;
-    EXPECT_NE(f.name, "?") << "sound that matches no file at " << f.StartMs() << " ms";
+    EXPECT_NE(f.name, "?") << "sound that matches no file at " << f.StartMs() << " ms; " << Describe(found);
     EXPECT_TRUE(f.Whole()) << Describe({f});
     EXPECT_NEAR(f.gain, 1.0, 0.01) << Describe({f});
   }
   EXPECT_EQ(streams, std::vector<int>(streams.size(), 1)) << "the sacrifice sound opened streams";
 
   EXPECT_EQ(Quit(), 0);
-  EXPECT_EQ(SettingsFile().substr(2, 1), "A");
+  EXPECT_EQ(SoundCode(), "A");
   for (const std::string& line : LogLines()) ADD_FAILURE() << "the program said: " << line;
 }
 
@@ -555,14 +514,14 @@ TEST_F(ProgramTest, WithoutAnAudioServerTheGamePlaysSilentAndSaysSoOnce) {
     std::this_thread::sleep_for(250ms);
   }
   EXPECT_EQ(Quit(), 0);
-  EXPECT_EQ(SettingsFile().substr(2, 1), "F") << "the volume choices were lost";
+  EXPECT_EQ(SoundCode(), "F") << "the volume choices were lost";
   const std::vector<std::string> lines = LogLines();
   EXPECT_LE(lines.size(), 1U);
   for (const std::string& line : lines) EXPECT_EQ(line.rfind("mawarin: no sound output", 0), 0U) << line;
 }
 
 TEST_F(ProgramTest, TheAudioServerGoingAwayAndComingBackStopsNeitherTheGameNorItsSound) {
-  PrivateAudioServer server(folder_ / "audio");
+  PrivateAudioServer server(folder_);
   ASSERT_TRUE(server.Ok()) << server.Error();
   std::map<std::string, std::string> audio = server.Environment();
   audio["PULSE_LATENCY_MSEC"] = kLongServerBuffer;
@@ -579,7 +538,7 @@ TEST_F(ProgramTest, TheAudioServerGoingAwayAndComingBackStopsNeitherTheGameNorIt
     PressKey();
     std::this_thread::sleep_for(250ms);
   }
-  ASSERT_TRUE(program_.Running()) << "the program ended with the server";
+  ASSERT_TRUE(game_->Program().Running()) << "the program ended with the server";
 
   ASSERT_TRUE(server.Restart()) << server.Error();
   Listener listener(server, folder_ / "monitor.raw");

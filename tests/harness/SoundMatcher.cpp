@@ -151,6 +151,8 @@ void SoundMatcher::Measure(const std::vector<double>& residual, const Fit& fit, 
 
 std::vector<SoundMatcher::Found> SoundMatcher::Find(const Samples& recording) const {
   std::vector<double> residual(recording.begin(), recording.end());
+  // The sum of the sounds found so far: the mixer clips it at full scale, and so does this.
+  std::vector<double> model(recording.size(), 0.0);
   std::vector<Fit> fits;
   std::vector<Found> found;
   std::size_t at = 0;
@@ -170,7 +172,9 @@ std::vector<SoundMatcher::Found> SoundMatcher::Find(const Samples& recording) co
     for (std::size_t k = 0; k < fit.count; ++k) {
       const Samples& s = templates_[fit.which[k]].samples;
       for (std::size_t i = 0; i < s.size() && fit.start + i < residual.size(); ++i) {
-        residual[fit.start + i] -= fit.gain[k] * s[i];
+        const std::size_t n = fit.start + i;
+        model[n] += fit.gain[k] * s[i];
+        residual[n] = recording[n] - std::clamp(model[n], -32768.0, 32767.0);
       }
     }
     fits.push_back(fit);

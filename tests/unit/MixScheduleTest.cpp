@@ -22,10 +22,10 @@ class Stream {
     ++mixed_;
   }
   // Where a sound started now begins on the device's time line (relative to the origin).
-  double StartOf(double now) const {
+  double StartOf(double now) {
     return static_cast<double>(mixed_ * kFrames + schedule_.LeadFrames(now)) * kFrame;
   }
-  const MixSchedule& Schedule() const { return schedule_; }
+  MixSchedule& Schedule() { return schedule_; }
   void Restart() {
     schedule_.Restart();
     mixed_ = 0;
@@ -39,10 +39,15 @@ class Stream {
 // Plays at many moments between the given mixer calls and returns each start less its call.
 std::vector<double> Delays(Stream& stream, const std::vector<double>& mixes) {
   std::vector<double> delays;
+  double last_call = -1e9;
   for (std::size_t i = 0; i < mixes.size(); ++i) {
     stream.Mix(mixes[i]);
     const double until = i + 1 < mixes.size() ? mixes[i + 1] : mixes[i] + kBuffer;
-    for (double now = mixes[i]; now < until; now += kBuffer / 7.0) delays.push_back(stream.StartOf(now) - now);
+    for (double now = mixes[i]; now < until; now += kBuffer / 5.0) {
+      if (now - last_call <= 1000.0) continue;  // calls closer than that start together
+      delays.push_back(stream.StartOf(now) - now);
+      last_call = now;
+    }
   }
   return delays;
 }
@@ -84,6 +89,19 @@ TEST(MixSchedule, AfterTheDeviceFallsBehindTheSoundsFollowWithinAWindow) {
   for (int k = 40 + window; k < 120; ++k) mixes.push_back(k * kBuffer + 30'000.0);
   // On the device that is one buffer after the call again.
   ExpectSteady(Delays(stream, mixes), kBuffer - 30'000.0);
+}
+
+TEST(MixSchedule, SoundsStartedWithinAMillisecondOfAFirstOneBeginWithIt) {
+  Stream stream;
+  for (int k = 0; k < 10; ++k) stream.Mix(k * kBuffer);
+  // Three sounds of one tick, the call a few microseconds apart, across frame boundaries.
+  const double tick = 9 * kBuffer + 3.0 * kFrame - 1.0;
+  const int first = stream.Schedule().LeadFrames(tick);
+  EXPECT_EQ(stream.Schedule().LeadFrames(tick + 5.0), first);
+  EXPECT_EQ(stream.Schedule().LeadFrames(tick + 3.0 * kFrame), first);
+  EXPECT_EQ(stream.Schedule().LeadFrames(tick + 999.0), first);
+  // A sound a millisecond and more after the first starts in its own place.
+  EXPECT_NEAR(stream.Schedule().LeadFrames(tick + 1001.0), first + 1001.0 / kFrame, 1.0);
 }
 
 TEST(MixSchedule, WithoutBuffersOrLongAfterTheLastOneTheLeadStaysWithinItsSilence) {
