@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -176,7 +178,10 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
   int unknown = 0;
   int broken_at_underruns = 0;    // not heard whole, and the server's log shows it ran dry then
   std::vector<double> jitter;
-  std::vector<double> calm_jitter;  // of the plays with no underrun near them
+  // Each onset against the one before, where the server did not run dry in between: an empty
+  // buffer moves every later sound by the time it lost, which the figures from the first carry.
+  std::vector<double> step_jitter;
+  std::optional<std::pair<double, double>> previous;  // the last heard play's call and offset
   for (const Played& p : played) {
     if (anchor_play == nullptr) break;
     const double since_ms = (p.call_us - anchor_play->call_us) / 1000.0;
@@ -205,7 +210,10 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
                      found[i].heard_ms, found[i].length_ms, underrun ? " (the server ran dry then)" : "");
       }
       jitter.push_back(std::abs(off_ms));
-      if (!underrun) calm_jitter.push_back(std::abs(off_ms));
+      if (previous && !server.UnderrunBetween(previous->first - 300'000.0, p.call_us + 500'000.0)) {
+        step_jitter.push_back(std::abs(off_ms - previous->second));
+      }
+      previous = std::make_pair(p.call_us, off_ms);
       break;
     }
     heard += heard_here ? 1 : 0;
@@ -217,10 +225,6 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
   }
   // The anchor's own zero is not a measurement.
   if (!jitter.empty()) jitter.erase(jitter.begin());
-  const double anchor_us = anchor_play != nullptr ? anchor_play->call_us : 0.0;
-  if (!calm_jitter.empty() && !server.UnderrunBetween(anchor_us - 300'000.0, anchor_us + 500'000.0)) {
-    calm_jitter.erase(calm_jitter.begin());
-  }
 
   std::printf(
       "sound_probe played=%zu heard=%d full_length=%d onset_jitter_ms_median=%.2f onset_jitter_ms_p90=%.2f "
@@ -229,11 +233,11 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
   std::fprintf(stderr,
                "  (driver %s, %d Hz, %d-frame buffer; latency %.1f ms before, %.1f ms after playing; streams %d "
                "before, %d after; %d underruns in the server's log, %d of the sounds not heard whole came at one; "
-               "jitter of the plays away from them: median %.2f ms, p90 %.2f ms of %zu; %d pieces of sound "
+               "onset against the one before, away from them: median %.2f ms, p90 %.2f ms of %zu; %d pieces of sound "
                "matching no file; %.1f s recorded)\n",
                output.driver.c_str(), output.rate, output.buffer_frames, latency_before, latency_after,
-               streams_before, streams_after, server.UnderrunCount(), broken_at_underruns, Median(calm_jitter),
-               Percentile(calm_jitter, 0.9), calm_jitter.size(), unknown,
+               streams_before, streams_after, server.UnderrunCount(), broken_at_underruns, Median(step_jitter),
+               Percentile(step_jitter, 0.9), step_jitter.size(), unknown,
                static_cast<double>(recording.size()) / SoundMatcher::kSampleRate);
   std::fflush(stdout);
   return 0;

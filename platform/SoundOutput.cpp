@@ -97,6 +97,7 @@ void SoundOutput::RemoveVoice(int voice) {
 void SoundOutput::Play(int voice, std::int32_t volume) {
   std::lock_guard lock(mutex_);
   if (!open_ || voice < 0 || static_cast<std::size_t>(voice) >= voices_.size()) return;
+  if (!voices_[static_cast<std::size_t>(voice)]) return;
   Voice& v = *voices_[static_cast<std::size_t>(voice)];
   std::size_t lead = 0;
   {
