@@ -19,6 +19,7 @@
 #include "platform/KeyPress.h"
 #include "platform/MenuBarView.h"
 #include "platform/MenuCommands.h"
+#include "platform/NativeCursor.h"
 #include "platform/Picture.h"
 #include "platform/PictureBits.h"
 #include "platform/TestSeams.h"
@@ -373,8 +374,7 @@ void Window::ApplyCursor() {
     widget_->unsetCursor();
     return;
   }
-  const QPixmap image = QPixmap::fromImage(cursor->Image()->Bits().Drawable());
-  widget_->setCursor(QCursor(image, cursor->HotX(), cursor->HotY()));
+  widget_->setCursor(NativeCursor(*cursor, widget_->devicePixelRatioF()));
 }
 
 void Window::RouteMouseDown(std::int32_t x, std::int32_t y) {
