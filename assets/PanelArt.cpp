@@ -81,8 +81,9 @@ void PaintLineNumber(QPainter& painter, int n, int scale) {
   if (scale == 1) {
     PixelFont::DrawSmall(painter, number, kLineNumberRight + 1 - PixelFont::SmallWidth(number), top, Palette::Faint());
   } else {
+    // Outlines end a little inside the pixel-font's box: their smoothed edges reach beyond it.
     Fonts::DrawAligned(painter, number, Fonts::Weight::kRegular, 7.0,
-                       QPointF(kLineNumberRight + 1, top + PixelFont::kSmallHeight), Qt::AlignRight | Qt::AlignBottom,
+                       QPointF(kLineNumberRight + 0.5, top + PixelFont::kSmallHeight), Qt::AlignRight | Qt::AlignBottom,
                        Palette::Faint());
   }
 }

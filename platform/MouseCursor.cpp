@@ -17,6 +17,7 @@ namespace mawarin {
 Ref<MouseCursor> MouseCursor::Open(const std::string& path) {
   QImage image(QString::fromStdString(path));
   if (image.isNull()) return {};
+  image.setDevicePixelRatio(1.0);
   const QStringList hot = image.text(QStringLiteral("HotSpot")).split(QLatin1Char(','));
   if (hot.size() != 2) return {};
   bool x_ok = false;

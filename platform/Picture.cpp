@@ -47,6 +47,9 @@ QImage OpenDense(const std::string& path, QSize plain_size) {
   if (!loaded.load(QString::fromStdString(DensePicturePath(path)))) return {};
   // Only the same layout at exactly twice the pixels can stand in for the picture.
   if (loaded.size() != plain_size * PictureBits::kDenseScale) return {};
+  // Qt reads the "@2x" in the name as the image's own ratio; the platform maps logical pixels
+  // onto the dense ones itself.
+  loaded.setDevicePixelRatio(1.0);
   return loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -141,6 +144,8 @@ Ref<Picture> Picture::Open(const std::string& path) {
   QImage loaded;
   if (!loaded.load(QString::fromStdString(path))) return {};
   const std::int32_t depth = NominalDepthOf(loaded);
+  // One pixel of the file is one logical pixel, whatever ratio Qt reads into its name.
+  loaded.setDevicePixelRatio(1.0);
   QImage image = loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
   QImage dense = PicturesAreDense() ? OpenDense(path, image.size()) : QImage();
@@ -161,6 +166,11 @@ Ref<Graphics> Picture::Graphics() {
 namespace testing {
 bool SavePicture(const Picture& picture, const std::string& path) {
   return picture.Bits().Image().save(QString::fromStdString(path), "PNG");
+}
+
+Ref<Picture> DensePixels(const Picture& picture) {
+  if (!picture.Bits().HasDense()) return {};
+  return New<Picture>(std::make_unique<PictureBits>(picture.Bits().Dense().copy(), 32));
 }
 }  // namespace testing
 

@@ -418,6 +418,11 @@ Ref<Picture> GrabWindow(Window& window) {
   return New<Picture>(std::make_unique<PictureBits>(std::move(image), 32));
 }
 
+Ref<Picture> GrabWholeWindow(Window& window) {
+  QImage image = window.Widget().window()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return New<Picture>(std::make_unique<PictureBits>(std::move(image), 32));
+}
+
 void SendKey(Window& window, const std::string& text, char command_letter) {
   QKeyEvent event = KeyPress(text, command_letter);
   QCoreApplication::sendEvent(&window.Widget(), &event);

@@ -14,9 +14,13 @@ inline QString ResourcePath(const QString& name) {
 }
 
 // The picture as ARGB32, or a null image when the file is missing or unreadable.
+// Its pixels are read as they stand: Qt's own reading of "@2x" in a name as the image's ratio is
+// undone, so that drawing it copies pixel for pixel.
 inline QImage LoadResourcePicture(const QString& name) {
-  const QImage image(ResourcePath(name));
-  return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
+  QImage image(ResourcePath(name));
+  if (image.isNull()) return image;
+  image.setDevicePixelRatio(1.0);
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 inline bool IsPureWhite(QRgb p) { return (p & 0xffffffU) == 0xffffffU; }
