@@ -2,12 +2,17 @@
 // key events through xdotool, the screen read back from the X server. Then closes the window
 // through the window system and checks the settings file the program left.
 //
+// With QT_SCALE_FACTOR set (1.5, 2) the program draws at that ratio: the driver reads the screen
+// through it, each logical pixel the mean of the device pixels it covers, and checks that the
+// pointer's cursor comes at the ratio with its hot spot on the drawing's point.
+//
 //   mawarin_e2e_driver <program> <resources-folder> <artifact-folder>
 //
 // Exits 0 when every check holds; prints what failed otherwise.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +32,7 @@
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "platform/MouseCursor.h"
 #include "platform/Picture.h"
 #include "platform/Runtime.h"
 
@@ -47,6 +53,13 @@ constexpr int kButtonLeft = 272;
 constexpr int kButtonTop = 152;
 
 int g_failures = 0;
+
+// The program's screen ratio: device pixels per logical pixel.
+double g_scale = 1.0;
+// At other ratios than 1 the screen shows the pictures' twins of twice the pixels; read back as
+// logical pixels they stay within this mean difference per channel of the plain pictures.
+constexpr double kDenseTolerance = 12.0;
+int Device(double logical) { return static_cast<int>(std::lround(logical * g_scale)); }
 
 void Check(bool ok, const std::string& what) {
   std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
@@ -69,6 +82,7 @@ struct Rgb {
   bool Near(const Rgb& o, int tolerance = 3) const {
     return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
   }
+  int Distance(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 
 Rgb PictureRgb(const Ref<Picture>& picture, int x, int y) {
@@ -95,29 +109,61 @@ class Screen {
     window_ = window;
     // The menu bar lies above the content, which fills the rest of the window.
     left_ = x;
-    top_ = y + attributes.height - kContentHeight;
-    return attributes.width == kContentWidth;
+    top_ = y + attributes.height - Device(kContentHeight);
+    return attributes.width == Device(kContentWidth);
   }
 
-  // Takes the content's pixels now.
+  // Takes the content's pixels now, each logical pixel the mean of the device pixels it covers.
   void Grab() {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), left_, top_, kContentWidth, kContentHeight,
-                              AllPlanes, ZPixmap);
+    const int width = Device(kContentWidth);
+    const int height = Device(kContentHeight);
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), left_, top_, width, height, AllPlanes, ZPixmap);
     pixels_.assign(static_cast<std::size_t>(kContentWidth * kContentHeight), Rgb{0, 0, 0});
     if (image == nullptr) return;
-    for (int y = 0; y < kContentHeight; ++y) {
-      for (int x = 0; x < kContentWidth; ++x) {
-        const unsigned long p = XGetPixel(image, x, y);
-        pixels_[static_cast<std::size_t>(y * kContentWidth + x)] =
-            Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    std::vector<double> sums(static_cast<std::size_t>(kContentWidth * kContentHeight) * 4, 0.0);
+    for (int dy = 0; dy < height; ++dy) {
+      for (int dx = 0; dx < width; ++dx) {
+        const unsigned long p = XGetPixel(image, dx, dy);
+        // The device pixel's share of each logical pixel it overlaps.
+        for (int ly = static_cast<int>(dy / g_scale); ly <= static_cast<int>((dy + 1) / g_scale - 1e-9); ++ly) {
+          for (int lx = static_cast<int>(dx / g_scale); lx <= static_cast<int>((dx + 1) / g_scale - 1e-9); ++lx) {
+            if (lx >= kContentWidth || ly >= kContentHeight) continue;
+            const double wx = std::min(dx + 1.0, (lx + 1) * g_scale) - std::max(dx + 0.0, lx * g_scale);
+            const double wy = std::min(dy + 1.0, (ly + 1) * g_scale) - std::max(dy + 0.0, ly * g_scale);
+            double* sum = &sums[static_cast<std::size_t>(ly * kContentWidth + lx) * 4];
+            sum[0] += wx * wy * static_cast<double>((p >> 16) & 255);
+            sum[1] += wx * wy * static_cast<double>((p >> 8) & 255);
+            sum[2] += wx * wy * static_cast<double>(p & 255);
+            sum[3] += wx * wy;
+          }
+        }
       }
     }
     XDestroyImage(image);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+      const double* sum = &sums[i * 4];
+      if (sum[3] <= 0.0) continue;
+      pixels_[i] = Rgb{static_cast<int>(std::lround(sum[0] / sum[3])), static_cast<int>(std::lround(sum[1] / sum[3])),
+                       static_cast<int>(std::lround(sum[2] / sum[3]))};
+    }
   }
   Rgb At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kContentWidth + x)]; }
 
-  // Whether the content at (left, top) shows the picture's rectangle (sx, sy, w, h).
+  // How far the content at (left, top) is from the picture's rectangle (sx, sy, w, h): the mean
+  // difference per channel.
+  double Difference(const Ref<Picture>& picture, int left, int top, int sx, int sy, int w, int h) const {
+    double sum = 0.0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) sum += At(left + x, top + y).Distance(PictureRgb(picture, sx + x, sy + y));
+    }
+    return sum / (3.0 * w * h);
+  }
+
+  // Whether the content at (left, top) shows the picture's rectangle (sx, sy, w, h): pixel for
+  // pixel at ratio 1; at other ratios the screen shows the picture's twin of twice the pixels,
+  // which the logical pixels read back match closely on average.
   bool Shows(const Ref<Picture>& picture, int left, int top, int sx, int sy, int w, int h) const {
+    if (g_scale != 1.0) return Difference(picture, left, top, sx, sy, w, h) < kDenseTolerance;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         if (!At(left + x, top + y).Near(PictureRgb(picture, sx + x, sy + y))) return false;
@@ -126,8 +172,35 @@ class Screen {
     return true;
   }
 
-  int ScreenX(int x) const { return left_ + x; }
-  int ScreenY(int y) const { return top_ + y; }
+  // Screen coordinates of the middle of a logical pixel.
+  int ScreenX(int x) const { return left_ + Device(x + 0.5); }
+  int ScreenY(int y) const { return top_ + Device(y + 0.5); }
+
+  // The pointer's cursor as the X server shows it now: its size and hot spot, and whether the
+  // drawing covers the hot spot.
+  struct Cursor {
+    int width = 0;
+    int height = 0;
+    int hot_x = -1;
+    int hot_y = -1;
+    bool drawn_at_hot_spot = false;
+  };
+  Cursor PointerCursor() const {
+    Cursor cursor;
+    XFixesCursorImage* image = XFixesGetCursorImage(display_);
+    if (image == nullptr) return cursor;
+    cursor = {image->width, image->height, image->xhot, image->yhot, false};
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = image->xhot + dx;
+        const int y = image->yhot + dy;
+        if (x < 0 || y < 0 || x >= image->width || y >= image->height) continue;
+        if (((image->pixels[y * image->width + x] >> 24) & 255) >= 128) cursor.drawn_at_hot_spot = true;
+      }
+    }
+    XFree(image);
+    return cursor;
+  }
 
   // Asks the window to close, as its close box does.
   void RequestClose() {
@@ -150,14 +223,40 @@ class Screen {
   std::vector<Rgb> pixels_;
 };
 
+// A picture as the screen shows it, read back in logical pixels: the plain picture at ratio 1;
+// at other ratios its twin of twice the pixels, which the program draws there, each 2 × 2 block
+// taken as its mean.
+Ref<Picture> AsSeen(const std::string& folder, const std::string& name) {
+  if (g_scale == 1.0) return Picture::Open(folder + "/" + name + ".png");
+  const Ref<Picture> dense = Picture::Open(folder + "/" + name + "@2x.png");
+  if (!dense) return {};
+  const Ref<Picture> seen = Picture::Create(dense->Width() / 2, dense->Height() / 2, 32);
+  for (int y = 0; y < seen->Height(); ++y) {
+    for (int x = 0; x < seen->Width(); ++x) {
+      int r = 0;
+      int g = 0;
+      int b = 0;
+      for (int d = 0; d < 4; ++d) {
+        const Rgb p = PictureRgb(dense, 2 * x + d % 2, 2 * y + d / 2);
+        r += p.r;
+        g += p.g;
+        b += p.b;
+      }
+      seen->Graphics()->SetForeColor(RGB((r + 2) / 4, (g + 2) / 4, (b + 2) / 4));
+      seen->Graphics()->FillRect(x, y, 1, 1);
+    }
+  }
+  return seen;
+}
+
 struct Resources {
   explicit Resources(const std::string& folder)
-      : back(Picture::Open(folder + "/BackPict.png")),
-        button(Picture::Open(folder + "/StartBtnPictN.png")),
-        panel_l(Picture::Open(folder + "/PanelLPict.png")),
-        panel_r(Picture::Open(folder + "/PanelRPict.png")),
-        patch_r(Picture::Open(folder + "/PanelRdPict.png")),
-        digits(Picture::Open(folder + "/Digit1Pict.png")) {}
+      : back(AsSeen(folder, "BackPict")),
+        button(AsSeen(folder, "StartBtnPictN")),
+        panel_l(AsSeen(folder, "PanelLPict")),
+        panel_r(AsSeen(folder, "PanelRPict")),
+        patch_r(AsSeen(folder, "PanelRdPict")),
+        digits(AsSeen(folder, "Digit1Pict")) {}
   bool Ok() const { return back && button && panel_l && panel_r && patch_r && digits; }
   Ref<Picture> back, button, panel_l, panel_r, patch_r, digits;
 };
@@ -166,36 +265,55 @@ bool ButtonEnabled(const Screen& screen, const Resources& res) {
   return screen.Shows(res.button, kButtonLeft, kButtonTop, 0, 0, 80, 40);
 }
 
-// A mark stands on the ring between the disc and the field's edge when the ring differs from
-// the field's background.
-bool MarkShown(const Screen& screen, const Resources& res) {
+// A mark stands on the ring between the disc and the field's edge: the one amber thing there.
+bool MarkShown(const Screen& screen) {
   for (int a = 0; a < 128; ++a) {
     const double angle = a * 2.0 * M_PI / 128.0;
     const int x = 96 + static_cast<int>(std::lround(57.0 * std::sin(angle)));
     const int y = 96 - static_cast<int>(std::lround(57.0 * std::cos(angle)));
-    if (!screen.At(kFieldLeft + x, y).Near(PictureRgb(res.back, x, y), 8)) return true;
+    const Rgb seen = screen.At(kFieldLeft + x, y);
+    if (seen.r > 150 && seen.r - seen.b > 80) return true;
   }
   return false;
 }
 
-// Reads a centred figure of the right panel (0 to 100) by matching it against the glyph strip
-// drawn over the panel's patch; empty when no figure matches.
+// Reads a centred figure of the right panel (0 to 100): the value whose glyphs, drawn over the
+// panel's patch, come closest to the screen in their worst glyph cell, when that is close and
+// no other value comes near it.
 std::optional<int> ReadFigure(const Screen& screen, const Resources& res, int top) {
   const int w = res.digits->Width();
   const int h = res.digits->Height() / 11;
+  const int patch_right = 15 + res.patch_r->Width();
+  int best = -1;
+  double best_difference = 1e9;
+  double second_difference = 1e9;
   for (int value = 0; value <= 100; ++value) {
     const std::string text = std::to_string(value);
     const int n = static_cast<int>(text.size());
     const int x0 = static_cast<int>(std::floor(40.0 - (w * n) / 2.0));
-    bool match = true;
-    for (int i = 0; i < n && match; ++i) {
-      const int glyph = text[static_cast<std::size_t>(i)] - '0';
-      match = screen.Shows(res.digits, kPanelRLeft + x0 + i * w, top, 0, glyph * h, w, h);
-    }
     // Beside the figure the patch shows.
-    if (match && x0 > 15) match = screen.Shows(res.patch_r, kPanelRLeft + 15, top, 0, top - 15, x0 - 15, h);
-    if (match) return value;
+    const int after = x0 + n * w;
+    double worst = std::max(screen.Difference(res.patch_r, kPanelRLeft + 15, top, 0, top - 15, x0 - 15, h),
+                            screen.Difference(res.patch_r, kPanelRLeft + after, top, after - 15, top - 15,
+                                              patch_right - after, h));
+    for (int i = 0; i < n; ++i) {
+      const int glyph = text[static_cast<std::size_t>(i)] - '0';
+      worst = std::max(worst, screen.Difference(res.digits, kPanelRLeft + x0 + i * w, top, 0, glyph * h, w, h));
+    }
+    if (worst < best_difference) {
+      second_difference = best_difference;
+      best_difference = worst;
+      best = value;
+    } else {
+      second_difference = std::min(second_difference, worst);
+    }
   }
+  // Pixel for pixel at ratio 1. At other ratios the smoothed edges of the segments differ from
+  // the pictures by some amount; a wrong value differs by a whole segment more.
+  const bool read = g_scale == 1.0 ? best_difference < 1.0 && second_difference > 2.0 * best_difference + 1.0
+                                   : best_difference < kDenseTolerance + 2.0 && second_difference > best_difference + 3.0;
+  if (read) return best;
+  std::printf("     (closest figure %d, difference %.1f, next %.1f)\n", best, best_difference, second_difference);
   return std::nullopt;
 }
 
@@ -245,7 +363,23 @@ int Drive(const std::string& program, const std::string& resources_folder, const
 
   Check(WaitFor([&] { screen.Grab(); return ButtonEnabled(screen, res); }, 10s), "the start button becomes enabled");
   Run("xdotool mousemove --sync " + std::to_string(screen.ScreenX(kButtonLeft + 40)) + " " +
-      std::to_string(screen.ScreenY(kButtonTop + 20)) + " click 1");
+      std::to_string(screen.ScreenY(kButtonTop + 20)));
+  // Over the enabled button the hand shows, at the screen's ratio, its fingertip on the pointer.
+  const Ref<MouseCursor> hand = MouseCursor::Open(resources_folder + "/Cursor168.png");
+  Screen::Cursor cursor;
+  const bool hand_shown = hand && WaitFor(
+                                      [&] {
+                                        cursor = screen.PointerCursor();
+                                        return cursor.width == Device(hand->Image()->Width()) &&
+                                               cursor.hot_x == static_cast<int>(hand->HotX() * g_scale) &&
+                                               cursor.hot_y == static_cast<int>(hand->HotY() * g_scale);
+                                      },
+                                      5s);
+  Check(hand_shown && cursor.height == Device(hand->Image()->Height()) && cursor.drawn_at_hot_spot,
+        "over the button the hand cursor shows at the screen's ratio, hot spot on its fingertip (" +
+            std::to_string(cursor.width) + " px, hot spot " + std::to_string(cursor.hot_x) + "," +
+            std::to_string(cursor.hot_y) + ")");
+  Run("xdotool click 1");
   Check(WaitFor([&] { screen.Grab(); return !ButtonEnabled(screen, res); }, 5s), "the start button starts a game");
 
   // Each time a new mark shows, press a key about 13 ticks later, when the arrow nears it.
@@ -255,7 +389,7 @@ int Drive(const std::string& program, const std::string& resources_folder, const
       [&] {
         screen.Grab();
         if (ButtonEnabled(screen, res)) return true;
-        const bool shown = MarkShown(screen, res);
+        const bool shown = MarkShown(screen);
         if (shown && !mark_was_shown) {
           std::this_thread::sleep_for(400ms);
           Run("xdotool key space");
@@ -303,8 +437,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <program> <resources-folder> <artifact-folder>\n", argv[0]);
     return 2;
   }
+  // The ratio is the program's; the driver itself reads pictures offscreen at ratio 1.
+  const std::string scale = std::getenv("QT_SCALE_FACTOR") != nullptr ? std::getenv("QT_SCALE_FACTOR") : "";
+  if (std::atof(scale.c_str()) > 0) mawarin::g_scale = std::atof(scale.c_str());
+  std::printf("screen ratio %g\n", mawarin::g_scale);
+  unsetenv("QT_SCALE_FACTOR");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   mawarin::StartRuntime(argc, argv);
+  if (!scale.empty()) setenv("QT_SCALE_FACTOR", scale.c_str(), 1);
   const int result = mawarin::Drive(argv[1], argv[2], argv[3]);
   mawarin::StopRuntime();
   return result;
