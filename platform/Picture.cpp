@@ -64,6 +64,11 @@ void PictureBits::SetTransparent(std::int32_t transparent) {
   transparent_ = transparent;
   plain_.see_through_stale = true;
   dense_.see_through_stale = true;
+  // Worked out now, when the picture is set up, rather than in the middle of its first draw.
+  if (transparent_ == 1) {
+    plain_.SeeThrough();
+    if (HasDense()) dense_.SeeThrough();
+  }
 }
 
 const QImage& PictureBits::Layer::SeeThrough() const {
