@@ -35,6 +35,7 @@
 #include "platform/MouseCursor.h"
 #include "platform/Picture.h"
 #include "platform/Runtime.h"
+#include "tests/e2e/ProgramWindow.h"
 
 extern char** environ;
 
@@ -100,17 +101,11 @@ class Screen {
   bool Ok() const { return display_ != nullptr; }
 
   bool FindWindow(Window window) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, window, &attributes) == 0) return false;
-    Window child = 0;
-    int x = 0;
-    int y = 0;
-    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    const e2e::ContentPlace content = e2e::FindContent(display_, window, Device(kContentHeight));
     window_ = window;
-    // The menu bar lies above the content, which fills the rest of the window.
-    left_ = x;
-    top_ = y + attributes.height - Device(kContentHeight);
-    return attributes.width == Device(kContentWidth);
+    left_ = content.left;
+    top_ = content.top;
+    return content.found && content.width == Device(kContentWidth);
   }
 
   // Takes the content's pixels now, each logical pixel the mean of the device pixels it covers.
@@ -203,17 +198,7 @@ class Screen {
   }
 
   // Asks the window to close, as its close box does.
-  void RequestClose() {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window_;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window_, False, NoEventMask, &event);
-    XFlush(display_);
-  }
+  void RequestClose() { e2e::RequestClose(display_, window_); }
 
  private:
   Display* display_;

@@ -27,6 +27,7 @@
 #include "platform/Picture.h"
 #include "platform/Runtime.h"
 #include "platform/TestSeams.h"
+#include "tests/e2e/ProgramWindow.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/VirtualDisplay.h"
 #include "tests/harness/WaitUntil.h"
@@ -115,14 +116,11 @@ class Screen {
   bool Ok() const { return display_ != nullptr; }
 
   bool FindWindow(::Window window) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, window, &attributes) == 0) return false;
-    ::Window child = 0;
-    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left_, &top_, &child);
+    const e2e::ContentPlace content = e2e::FindContent(display_, window, kContentHeight);
     window_ = window;
-    // The menu bar lies above the content, which fills the rest of the window.
-    top_ += attributes.height - kContentHeight;
-    return attributes.width == kContentWidth;
+    left_ = content.left;
+    top_ = content.top;
+    return content.found && content.width == kContentWidth;
   }
 
   Color At(int x, int y) const {
@@ -133,17 +131,7 @@ class Screen {
     return RGB(static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255));
   }
 
-  void RequestClose() {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window_;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window_, False, NoEventMask, &event);
-    XFlush(display_);
-  }
+  void RequestClose() { e2e::RequestClose(display_, window_); }
 
  private:
   Display* display_;

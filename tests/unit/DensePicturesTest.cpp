@@ -14,10 +14,7 @@ namespace {
 
 using testing::LoadResourcePicture;
 
-QString Dense(const QString& file) {
-  QString name = file;
-  return name.insert(name.lastIndexOf('.'), QStringLiteral("@2x"));
-}
+QString Dense(const QString& file) { return testing::AtDensity(file, testing::kDensities[1]); }
 
 // The sizes the game's drawing relies on, in logical pixels: a screen of ratio 1 shows them one
 // to one, and every other size is derived from them.

@@ -16,6 +16,8 @@ namespace {
 
 using testing::ColourDistance;
 using testing::IsPureWhite;
+using testing::Density;
+using testing::kDensities;
 using testing::LoadResourcePicture;
 using testing::Luminance;
 
@@ -23,19 +25,6 @@ constexpr int kPositions = 32;
 constexpr int kWheelFrame = 96;
 constexpr int kMarkFrame = 128;
 
-// Every picture exists as drawn for a screen of ratio 1 and at twice the pixels for high-DPI
-// screens; each check holds at both, in the same logical layout.
-struct Density {
-  int scale;
-  const char* suffix;
-};
-constexpr std::array<Density, 2> kDensities = {{{1, ""}, {2, "@2x"}}};
-
-QImage Load(const char* file, const Density& density) {
-  QString name = QString::fromUtf8(file);
-  name.insert(name.lastIndexOf('.'), QString::fromUtf8(density.suffix));
-  return LoadResourcePicture(name);
-}
 
 // A see-through picture: its frames, where the field draws them, and how many rows it has.
 struct SeeThrough {
@@ -186,7 +175,7 @@ int LightFringePixels(const QImage& frame, const QImage& back, int origin) {
 
 TEST(WheelPict, ArrowPointsAtItsPositionInEveryFrameOfBothRows) {
   for (const Density& density : kDensities) {
-    const QImage wheel = Load("WheelPict.png", density);
+    const QImage wheel = LoadResourcePicture("WheelPict.png", density);
     ASSERT_FALSE(wheel.isNull()) << "scale " << density.scale;
     for (int row = 0; row < 2; ++row) {
       for (int k = 0; k < kPositions; ++k) {
@@ -207,8 +196,8 @@ TEST(WheelPict, ArrowPointsAtItsPositionInEveryFrameOfBothRows) {
 TEST(WheelAndFieldMark, ArrowAndMarkOfEachPositionLineUpAtBothDensities) {
   constexpr double kTolerance = 180.0 / kPositions / 2.0;
   for (const Density& density : kDensities) {
-    const QImage wheel = Load("WheelPict.png", density);
-    const QImage marks = Load("FieldMarkPict.png", density);
+    const QImage wheel = LoadResourcePicture("WheelPict.png", density);
+    const QImage marks = LoadResourcePicture("FieldMarkPict.png", density);
     ASSERT_FALSE(wheel.isNull());
     ASSERT_FALSE(marks.isNull());
     for (int k = 0; k < kPositions; ++k) {
@@ -233,7 +222,7 @@ TEST(WheelPict, BottomRowLooksDifferentFromTheTopRow) {
 
 TEST(FieldMarkPict, MarkStandsOnTheRingAtItsPosition) {
   for (const Density& density : kDensities) {
-    const QImage marks = Load("FieldMarkPict.png", density);
+    const QImage marks = LoadResourcePicture("FieldMarkPict.png", density);
     ASSERT_FALSE(marks.isNull());
     for (int k = 0; k < kPositions; ++k) {
       const Seen seen = MarkDirection(Frame(marks, kMarkFrame * density.scale, 0, k));
@@ -249,8 +238,8 @@ TEST(FieldMarkPict, MarkStandsOnTheRingAtItsPosition) {
 TEST(WheelAndFieldMark, DiscNeverCoversAnyPartOfTheMark) {
   for (const Density& density : kDensities) {
     const int f = density.scale;
-    const QImage wheel = Load("WheelPict.png", density);
-    const QImage marks = Load("FieldMarkPict.png", density);
+    const QImage wheel = LoadResourcePicture("WheelPict.png", density);
+    const QImage marks = LoadResourcePicture("FieldMarkPict.png", density);
     ASSERT_FALSE(wheel.isNull());
     ASSERT_FALSE(marks.isNull());
     const int field = 192 * f;
@@ -284,7 +273,7 @@ TEST(SeeThroughPictures, ShapesHaveNoWhiteHolesAndFrameCornersStayClear) {
   for (const Density& density : kDensities) {
     for (const SeeThrough& picture : kSeeThrough) {
       SCOPED_TRACE(std::string(picture.file) + density.suffix);
-      const QImage strip = Load(picture.file, density);
+      const QImage strip = LoadResourcePicture(picture.file, density);
       ASSERT_FALSE(strip.isNull());
       const int size = picture.frame * density.scale;
       for (int row = 0; row < picture.rows; ++row) {
@@ -303,11 +292,11 @@ TEST(SeeThroughPictures, ShapesHaveNoWhiteHolesAndFrameCornersStayClear) {
 
 TEST(SeeThroughPictures, EdgesShowNoLightFringeOverTheBackground) {
   for (const Density& density : kDensities) {
-    const QImage back = Load("BackPict.png", density);
+    const QImage back = LoadResourcePicture("BackPict.png", density);
     ASSERT_FALSE(back.isNull());
     for (const SeeThrough& picture : kSeeThrough) {
       SCOPED_TRACE(std::string(picture.file) + density.suffix);
-      const QImage strip = Load(picture.file, density);
+      const QImage strip = LoadResourcePicture(picture.file, density);
       ASSERT_FALSE(strip.isNull());
       for (int row = 0; row < picture.rows; ++row) {
         for (int k = 0; k < kPositions; ++k) {

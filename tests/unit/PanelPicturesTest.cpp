@@ -13,6 +13,8 @@
 namespace mawarin {
 namespace {
 
+using testing::Density;
+using testing::kDensities;
 using testing::LoadResourcePicture;
 
 // Where the game draws the figures: score and record centred on x = 40, tops at 30 and 70,
@@ -193,17 +195,6 @@ TEST(LineMarker, LiesWithinTheLineThatLaterCoversIt) {
 
 // --- Legibility of the history lines, at both densities ---
 
-struct Density {
-  int scale;
-  const char* suffix;
-};
-constexpr std::array<Density, 2> kDensities = {{{1, ""}, {2, "@2x"}}};
-
-QImage Load(const char* file, const Density& density) {
-  QString name = QString::fromUtf8(file);
-  name.insert(name.lastIndexOf('.'), QString::fromUtf8(density.suffix));
-  return LoadResourcePicture(name);
-}
 
 // Pixels of a figure stand out from the line's ground; the rules between columns do not.
 bool IsFigureInk(QRgb p) { return qGray(p) > 110; }
@@ -213,7 +204,7 @@ bool IsFigureInk(QRgb p) { return qGray(p) > 110; }
 class Line {
  public:
   explicit Line(const Density& density)
-      : s_(density.scale), strip_(Load("Digit2Pict.png", density)), image_(Load("PanelLdPict.png", density)) {
+      : s_(density.scale), strip_(LoadResourcePicture("Digit2Pict.png", density)), image_(LoadResourcePicture("PanelLdPict.png", density)) {
     if (!image_.isNull()) image_ = image_.copy(0, 0, kLineWidth * s_, kLineHeight * s_);
   }
   bool Ok() const { return !strip_.isNull() && !image_.isNull(); }
@@ -262,8 +253,8 @@ int WidestGap(const std::vector<int>& columns) {
 // The columns of the cleared line that differ from the glyphs' ground: the rules between the
 // figures.
 std::vector<int> RuleColumns(const Density& density) {
-  const QImage line = Load("PanelLdPict.png", density);
-  const QRgb ground = MostCommonColour(Load("Digit2Pict.png", density));
+  const QImage line = LoadResourcePicture("PanelLdPict.png", density);
+  const QRgb ground = MostCommonColour(LoadResourcePicture("Digit2Pict.png", density));
   std::vector<int> rules;
   for (int x = 0; x < kLineWidth * density.scale; ++x) {
     if (line.pixel(x, line.height() / 2) != ground) rules.push_back(x);
@@ -350,8 +341,8 @@ TEST(HistoryPanel, LineNumbersKeepClearOfTheTurnsFigures) {
   constexpr int kLeastClearance = 4;
   for (const Density& density : kDensities) {
     const int s = density.scale;
-    const QImage panel = Load("PanelLPict.png", density);
-    const QImage line = Load("PanelLdPict.png", density);
+    const QImage panel = LoadResourcePicture("PanelLPict.png", density);
+    const QImage line = LoadResourcePicture("PanelLdPict.png", density);
     ASSERT_FALSE(panel.isNull());
     int turns_ink = kLineWidth * s;
     for (int turns = 0; turns <= 99; ++turns) {
