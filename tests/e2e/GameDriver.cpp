@@ -108,17 +108,21 @@ class Screen {
     return content.found && content.width == Device(kContentWidth);
   }
 
-  // Takes the content's pixels now, each logical pixel the mean of the device pixels it covers.
+  // Takes the content's pixels now: as the screen has them, and as logical pixels, each the mean
+  // of the device pixels it covers.
   void Grab() {
     const int width = Device(kContentWidth);
     const int height = Device(kContentHeight);
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), left_, top_, width, height, AllPlanes, ZPixmap);
     pixels_.assign(static_cast<std::size_t>(kContentWidth * kContentHeight), Rgb{0, 0, 0});
+    device_.assign(static_cast<std::size_t>(width * height), Rgb{0, 0, 0});
     if (image == nullptr) return;
     std::vector<double> sums(static_cast<std::size_t>(kContentWidth * kContentHeight) * 4, 0.0);
     for (int dy = 0; dy < height; ++dy) {
       for (int dx = 0; dx < width; ++dx) {
         const unsigned long p = XGetPixel(image, dx, dy);
+        device_[static_cast<std::size_t>(dy * width + dx)] =
+            Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
         // The device pixel's share of each logical pixel it overlaps.
         for (int ly = static_cast<int>(dy / g_scale); ly <= static_cast<int>((dy + 1) / g_scale - 1e-9); ++ly) {
           for (int lx = static_cast<int>(dx / g_scale); lx <= static_cast<int>((dx + 1) / g_scale - 1e-9); ++lx) {
@@ -143,6 +147,7 @@ class Screen {
     }
   }
   Rgb At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kContentWidth + x)]; }
+  Rgb DeviceAt(int x, int y) const { return device_[static_cast<std::size_t>(y * Device(kContentWidth) + x)]; }
 
   // How far the content at (left, top) is from the picture's rectangle (sx, sy, w, h): the mean
   // difference per channel.
@@ -206,6 +211,7 @@ class Screen {
   int left_ = 0;
   int top_ = 0;
   std::vector<Rgb> pixels_;
+  std::vector<Rgb> device_;
 };
 
 // A picture as the screen shows it, read back in logical pixels: the plain picture at ratio 1;
@@ -241,9 +247,14 @@ struct Resources {
         panel_l(AsSeen(folder, "PanelLPict")),
         panel_r(AsSeen(folder, "PanelRPict")),
         patch_r(AsSeen(folder, "PanelRdPict")),
-        digits(AsSeen(folder, "Digit1Pict")) {}
-  bool Ok() const { return back && button && panel_l && panel_r && patch_r && digits; }
+        digits(AsSeen(folder, "Digit1Pict")),
+        dense_patch_r(Picture::Open(folder + "/PanelRdPict@2x.png")),
+        dense_digits(Picture::Open(folder + "/Digit1Pict@2x.png")) {}
+  bool Ok() const {
+    return back && button && panel_l && panel_r && patch_r && digits && (g_scale == 1.0 || (dense_patch_r && dense_digits));
+  }
   Ref<Picture> back, button, panel_l, panel_r, patch_r, digits;
+  Ref<Picture> dense_patch_r, dense_digits;  // the twins themselves, in their own pixels
 };
 
 bool ButtonEnabled(const Screen& screen, const Resources& res) {
@@ -262,43 +273,109 @@ bool MarkShown(const Screen& screen) {
   return false;
 }
 
-// Reads a centred figure of the right panel (0 to 100): the value whose glyphs, drawn over the
-// panel's patch, come closest to the screen in their worst glyph cell, when that is close and
-// no other value comes near it.
-std::optional<int> ReadFigure(const Screen& screen, const Resources& res, int top) {
+// How far the screen is from a figure of the right panel, in its worst glyph cell or beside it,
+// as the mean difference per channel.
+//
+// At ratio 1: the glyph strip over the patch, pixel for pixel. At other ratios, what the
+// program's paint makes of the twins: the figure's glyphs over the patch at twice the pixels,
+// sampled at each device pixel's centre from the four nearest twin pixels (a smooth scaling), or
+// at ratio 2 taken one to one. The content may begin between two device rows (a menu bar of 23
+// logical pixels ends at 34.5 at ratio 1.5): `shift` is where the first row read lies below the
+// content's true top, in device pixels.
+double FigureDifference(const Screen& screen, const Resources& res, int top, const std::string& text, double shift) {
   const int w = res.digits->Width();
   const int h = res.digits->Height() / 11;
+  const int n = static_cast<int>(text.size());
+  const int x0 = static_cast<int>(std::floor(40.0 - (w * n) / 2.0));
   const int patch_right = 15 + res.patch_r->Width();
+  // Cells: before the figure, each glyph, after it; in logical x from the panel's left.
+  std::vector<int> edges = {15};
+  for (int i = 0; i <= n; ++i) edges.push_back(x0 + i * w);
+  edges.push_back(patch_right);
+  const auto cell_of = [&](double x) {
+    for (std::size_t c = 0; c + 1 < edges.size(); ++c) {
+      if (x >= edges[c] && x < edges[c + 1]) return static_cast<int>(c);
+    }
+    return -1;
+  };
+  std::vector<double> sums(edges.size(), 0.0);
+  std::vector<int> counts(edges.size(), 0);
+
+  if (g_scale == 1.0) {
+    for (int y = top; y < top + h; ++y) {
+      for (int x = 15; x < patch_right; ++x) {
+        const int cell = cell_of(x);
+        const int glyph = cell >= 1 && cell <= n ? text[static_cast<std::size_t>(cell - 1)] - '0' : -1;
+        const Rgb expected = glyph >= 0 ? PictureRgb(res.digits, x - edges[static_cast<std::size_t>(cell)], glyph * h + y - top)
+                                        : PictureRgb(res.patch_r, x - 15, y - 15);
+        sums[static_cast<std::size_t>(cell)] += screen.At(kPanelRLeft + x, y).Distance(expected) / 3.0;
+        ++counts[static_cast<std::size_t>(cell)];
+      }
+    }
+  } else {
+    // The twin's pixel at (u, v), in twin pixels from the panel's top-left corner.
+    const auto twin = [&](int u, int v) {
+      const int x = u / 2;
+      const int cell = cell_of(x);
+      const int glyph = cell >= 1 && cell <= n ? text[static_cast<std::size_t>(cell - 1)] - '0' : -1;
+      if (glyph >= 0) {
+        return PictureRgb(res.dense_digits, u - 2 * edges[static_cast<std::size_t>(cell)], 2 * (glyph * h - top) + v);
+      }
+      return PictureRgb(res.dense_patch_r, u - 30, v - 30);
+    };
+    const int panel_left = Device(kPanelRLeft);
+    for (int dy = static_cast<int>(std::ceil(top * g_scale)) + 1; dy < static_cast<int>((top + h) * g_scale) - 1; ++dy) {
+      for (int dx = static_cast<int>(std::ceil(15 * g_scale)) + 1; dx < static_cast<int>(patch_right * g_scale) - 1; ++dx) {
+        const double u = (dx + 0.5) * 2.0 / g_scale - 0.5;
+        const double v = (dy + shift + 0.5) * 2.0 / g_scale - 0.5;
+        const int u0 = static_cast<int>(std::floor(u));
+        const int v0 = static_cast<int>(std::floor(v));
+        const double fu = u - u0;
+        const double fv = v - v0;
+        const Rgb a = twin(u0, v0);
+        const Rgb b = twin(u0 + 1, v0);
+        const Rgb c = twin(u0, v0 + 1);
+        const Rgb d = twin(u0 + 1, v0 + 1);
+        const auto mix = [&](int pa, int pb, int pc, int pd) {
+          return static_cast<int>(std::lround((pa * (1 - fu) + pb * fu) * (1 - fv) + (pc * (1 - fu) + pd * fu) * fv));
+        };
+        const Rgb expected{mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b)};
+        const int cell = cell_of((dx + 0.5) / g_scale);
+        if (cell < 0) continue;
+        sums[static_cast<std::size_t>(cell)] += screen.DeviceAt(panel_left + dx, dy).Distance(expected) / 3.0;
+        ++counts[static_cast<std::size_t>(cell)];
+      }
+    }
+  }
+  double worst = 0.0;
+  for (std::size_t c = 0; c < sums.size(); ++c) {
+    if (counts[c] > 0) worst = std::max(worst, sums[c] / counts[c]);
+  }
+  return worst;
+}
+
+// Reads a centred figure of the right panel (0 to 100): the value whose glyphs come closest to
+// the screen, when that is close and no other value comes near it.
+std::optional<int> ReadFigure(const Screen& screen, const Resources& res, int top) {
   int best = -1;
   double best_difference = 1e9;
   double second_difference = 1e9;
   for (int value = 0; value <= 100; ++value) {
-    const std::string text = std::to_string(value);
-    const int n = static_cast<int>(text.size());
-    const int x0 = static_cast<int>(std::floor(40.0 - (w * n) / 2.0));
-    // Beside the figure the patch shows.
-    const int after = x0 + n * w;
-    double worst = std::max(screen.Difference(res.patch_r, kPanelRLeft + 15, top, 0, top - 15, x0 - 15, h),
-                            screen.Difference(res.patch_r, kPanelRLeft + after, top, after - 15, top - 15,
-                                              patch_right - after, h));
-    for (int i = 0; i < n; ++i) {
-      const int glyph = text[static_cast<std::size_t>(i)] - '0';
-      worst = std::max(worst, screen.Difference(res.digits, kPanelRLeft + x0 + i * w, top, 0, glyph * h, w, h));
+    double difference = 1e9;
+    for (const double shift : {0.0, 0.5, -0.5}) {
+      difference = std::min(difference, FigureDifference(screen, res, top, std::to_string(value), shift));
     }
-    if (worst < best_difference) {
+    if (difference < best_difference) {
       second_difference = best_difference;
-      best_difference = worst;
+      best_difference = difference;
       best = value;
     } else {
-      second_difference = std::min(second_difference, worst);
+      second_difference = std::min(second_difference, difference);
     }
   }
-  // Pixel for pixel at ratio 1. At other ratios the smoothed edges of the segments differ from
-  // the pictures by some amount; a wrong value differs by a whole segment more.
-  const bool read = g_scale == 1.0 ? best_difference < 1.0 && second_difference > 2.0 * best_difference + 1.0
-                                   : best_difference < kDenseTolerance + 2.0 && second_difference > best_difference + 3.0;
-  if (read) return best;
-  std::printf("     (closest figure %d, difference %.1f, next %.1f)\n", best, best_difference, second_difference);
+  std::printf("     (figure at y %d: closest %d, difference %.1f, next %.1f)\n", top, best, best_difference,
+              second_difference);
+  if (best_difference < 3.0 && second_difference > 2.0 * best_difference + 3.0) return best;
   return std::nullopt;
 }
 
