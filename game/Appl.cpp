@@ -25,11 +25,12 @@ void Appl::Event_Open() {
   ItsPrefs = New<ApplPreferences>(game_settings::kFileName, game_settings::kCreator);
   try {
     ItsPrefs->Restore();
-  } catch (const IOException& e) {
-    // An unreadable settings file must not stop the game: it runs on the defaults, and the
-    // file is left alone at the end rather than replaced.
-    ReportUnhandledException("Application.Open", e);
-    prefs_readable_ = false;
+  } catch (const PlatformException& e) {
+    // Settings that cannot be read, or no folder for them, must not stop the game: it plays on
+    // the defaults and leaves the file alone at the end rather than replace it.
+    ReportUnhandledException("Application.Open", e,
+                             "the game plays on its default settings and will not save them");
+    prefs_usable_ = false;
   }
   ItsSoundPlayer = New<SoundPlayer>();
   ItsPrefs->DefaultData(game_settings::kApplicationTemplate);
@@ -39,7 +40,7 @@ void Appl::Event_Open() {
 }
 
 void Appl::Event_Close() {
-  if (prefs_readable_) ItsPrefs->Save();
+  if (prefs_usable_) ItsPrefs->Save();
 }
 
 }  // namespace mawarin

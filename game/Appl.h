@@ -32,9 +32,9 @@ class Appl : public Application {
   void Event_EnableMenuItems() override;
 
  private:
-  // False when the preferences file could not be read: the run then goes on with the defaults
-  // and leaves the file as it is.
-  bool prefs_readable_ = true;
+  // False when the preferences file could not be read, or there is no folder for it: the run
+  // then goes on with the defaults and leaves the file as it is.
+  bool prefs_usable_ = true;
 };
 
 // The registered application object as an Appl; empty when there is none or it is another kind.

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::int32_t kWidth = 352;
 constexpr std::int32_t kHeight = 192;
+constexpr std::int32_t kFieldLeft = 80;
+constexpr std::int32_t kFieldSize = 192;
 constexpr std::int32_t kPollPeriodMs = 8;
 constexpr std::int32_t kTickMs = 32;
 constexpr std::int32_t kSkippedAtOpen = 3;
@@ -49,6 +51,8 @@ void MainWindow::Layout() {
   SetCloseButton(true);
   SetMaximizeButton(false);
   SetMinimizeButton(true);
+  // A window opened beside this one leaves the disc in sight.
+  SetKeptInView(kFieldLeft, 0, kFieldSize, kFieldSize);
 }
 
 void MainWindow::CreateControls() { CreateControls0(); }
@@ -56,7 +60,7 @@ void MainWindow::CreateControls() { CreateControls0(); }
 void MainWindow::CreateControls0() {
   auto field = New<GameField>();
   AddControl(field, "TheGameField");
-  field->SetBounds(80, 0, 192, 192);
+  field->SetBounds(kFieldLeft, 0, kFieldSize, kFieldSize);
   field->WheelStopped.Bind([this](GameField& s) { TheGameField_WheelStopped(s); });
   field->WheelStarted.Bind([this](GameField& s) { TheGameField_WheelStarted(s); });
   field->Created.Bind([this](OffscreenCanvas& s) { TheGameField_Created(s); });

@@ -27,6 +27,7 @@ void NewAppInstance() {
   auto app = New<Appl>();
   app->Constructor();
   app->SetMenuBar(implicit::Menu());
+  app->SetIcon({IconPict()});
   RegisterApplication(app);
 }
 

@@ -7,7 +7,7 @@ namespace mawarin {
 int RunProgram(int argc, char** argv);
 
 // What the start-up builds before the event loop runs, in this order: the file type, the
-// application object with its menu bar, the application's menu handlers, the main window.
+// application object with its menu bar and icon, the application's menu handlers, the main window.
 void Startup();
 void InitFileTypes();
 void NewAppInstance();

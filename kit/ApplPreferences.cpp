@@ -98,25 +98,37 @@ void ApplPreferences::MacRestore() {
 
 void ApplPreferences::MacSave() {
   Ref<FolderItem> file = MacFileMake(true);
+  try {
+    WriteThroughShadow(file);
+  } catch (const IOException& e) {
+    // One line that says which file kept its former contents, and why.
+    throw IOException("the settings were not saved to " + file->NativePath() + ": " + e.what());
+  }
+}
+
+void ApplPreferences::WriteThroughShadow(const Ref<FolderItem>& file) {
   Ref<ShadowFiler> filer = New<ShadowFiler>(file);
-  Ref<FolderItem> target = filer->RefShadowFile();
-  // A shadow is made afresh; anything found at its name since it was chosen is left alone.
-  Ref<TextOutputStream> out =
-      filer->RefShadowAvail() ? TextOutputStream::CreateNew(target) : TextOutputStream::Create(target);
   AbortUnlessCommitted replacement(filer);
+  Ref<TextOutputStream> out = filer->CreateShadow();
   out->Write(kFormatMark);
   out->Write(ItsData);
   out->Close();
-  target->SetMacCreator(FileCreator);
-  target->SetMacType(kFileType);
+  Ref<FolderItem> shadow = filer->RefShadowFile();
+  shadow->SetMacCreator(FileCreator);
+  shadow->SetMacType(kFileType);
   replacement.Commit();
+  if (filer->RefStatus() != ShadowFiler::kCommitted) {
+    throw IOException("cannot put the new file in place", filer->RefErrorCode());
+  }
 }
 
 Ref<FolderItem> ApplPreferences::MacFileMake(bool create) {
   Ref<FolderItem> folder = SpecialFolder::Preferences();
+  if (!folder) throw NilObjectException("no Preferences folder: " + SpecialFolder::PreferencesProblem());
   for (std::int64_t i = 0;; ++i) {
     Ref<FolderItem> candidate = folder->Child(i == 0 ? FileName : FileName + "_" + std::to_string(i));
     if (!candidate->Exists()) return create ? candidate : Ref<FolderItem>();
+    // Codes that cannot be read throw: the file may well be ours, and must not be passed over.
     if (candidate->MacCreator() == FileCreator && candidate->MacType() == kFileType) return candidate;
     YieldToNextThread();
   }

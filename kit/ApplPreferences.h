@@ -48,9 +48,12 @@ class ApplPreferences : public Object {
 
  protected:
   virtual void MacRestore();
+  // Saves by a shadow, never by writing the file itself. A failure throws IOException, which
+  // names the file; the file then keeps its former contents.
   virtual void MacSave();
   // The application's own file, or the first free name when create is true (empty when
-  // false). Throws NilObjectException when there is no Preferences folder.
+  // false). Throws NilObjectException when there is no Preferences folder, and IOException when
+  // the codes of a file of one of the names cannot be read (it may be the application's own).
   virtual Ref<FolderItem> MacFileMake(bool create);
   virtual Ref<FolderItem> WinFileMake(bool create);
   virtual void WinSave();
@@ -61,6 +64,9 @@ class ApplPreferences : public Object {
   std::string ItsData;
   std::string SavedData;
   std::int32_t SaveMode = 0;
+
+ private:
+  void WriteThroughShadow(const Ref<FolderItem>& file);
 };
 
 }  // namespace mawarin

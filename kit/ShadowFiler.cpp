@@ -1,10 +1,13 @@
 #include "kit/ShadowFiler.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/FSpExchangeFiles.h"
 #include "platform/TextEncoding.h"
 #include "platform/Thread.h"
+#include "platform/UnguessableName.h"
 
 namespace mawarin {
 
@@ -12,6 +15,11 @@ namespace {
 
 constexpr std::size_t kStemLimit = 25;  // bytes; with six digits a shadow name fits in 31
 constexpr int kLastNumber = 900000;
+constexpr std::size_t kDigits = 6;
+constexpr std::size_t kHiddenLength = 12;  // sixty bits
+constexpr const char* kCompanionPrefix = "._";
+// Names taken one after another by other writers, before CreateShadow gives up.
+constexpr int kCreateAttempts = 1000;
 
 // Drops the last whole UTF-8 character, however many bytes it takes.
 void DropLastCharacter(std::string& text) {
@@ -24,6 +32,10 @@ std::string CandidateName(const std::string& stem, int number) {
   std::snprintf(digits, sizeof digits, "%06d", number);
   return stem + digits;
 }
+
+std::string HiddenName(const std::string& stem) { return "." + stem + "." + UnguessableName(kHiddenLength); }
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 void FillRecord(MemoryBlock& record, const Ref<FolderItem>& file) {
   record.SetShort(kFSSpecVRefNum, file->MacVRefNum());
@@ -39,29 +51,64 @@ ShadowFiler::ShadowFiler(const Ref<FolderItem>& base) {
   if (base->Directory()) {
     ItsStatus = kFolderBase;
   } else {
-    ItsBaseFile = base;
-    Ref<FolderItem> temporary = base->TemporaryFolder();
+    // A link is replaced where it leads, so that it stays a link (a dotfiles set-up).
+    const Ref<FolderItem> target = base->Target();
+    ItsBaseFile = target ? target : base;
+    stem_ = ItsBaseFile->Name();
+    while (stem_.size() > kStemLimit) {
+      DropLastCharacter(stem_);
+      YieldToNextThread();
+    }
+    const Ref<FolderItem> temporary = ItsBaseFile->TemporaryFolder();
+    RemoveLeftovers(temporary);
     if (temporary) {
       ChooseShadow(temporary);
     } else {
       ItsStatus = kNoTemporaryFolder;
     }
+    if (!IsShadowAvail) ChooseHiddenShadow();
   }
   if (IsShadowAvail) MakeExchangeBuffers();
 }
 
-void ShadowFiler::ChooseShadow(const Ref<FolderItem>& temporary) {
-  std::string stem = ItsBaseFile->Name();
-  while (stem.size() > kStemLimit) {
-    DropLastCharacter(stem);
-    YieldToNextThread();
+bool ShadowFiler::IsNumberedShadow(const std::string& name) const {
+  return name.size() == stem_.size() + kDigits && StartsWith(name, stem_) &&
+         std::all_of(name.end() - kDigits, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool ShadowFiler::IsHiddenShadow(const std::string& name) const {
+  const std::string prefix = "." + stem_ + ".";
+  return name.size() == prefix.size() + kHiddenLength && StartsWith(name, prefix) &&
+         name.find_first_not_of(kUnguessableSigns, prefix.size()) == std::string::npos;
+}
+
+// Shadows of writers that were killed or lost their power stay behind; they would pile up.
+void ShadowFiler::RemoveLeftovers(const Ref<FolderItem>& temporary) const {
+  if (temporary) RemoveLeftoversIn(temporary, &ShadowFiler::IsNumberedShadow);
+  if (const Ref<FolderItem> beside = ItsBaseFile->Parent()) RemoveLeftoversIn(beside, &ShadowFiler::IsHiddenShadow);
+}
+
+void ShadowFiler::RemoveLeftoversIn(const Ref<FolderItem>& folder,
+                                    bool (ShadowFiler::*ours)(const std::string&) const) const {
+  for (const std::string& name : folder->ChildNames()) {
+    if ((this->*ours)(name)) {
+      folder->Child(name)->DeleteUnlessInUse();
+    } else if (StartsWith(name, kCompanionPrefix)) {
+      // The companion of a shadow that is gone already, left by a delete cut short.
+      const std::string described = name.substr(std::string(kCompanionPrefix).size());
+      if ((this->*ours)(described) && !folder->Child(described)->Exists()) folder->Child(name)->Delete();
+    }
   }
+}
+
+void ShadowFiler::ChooseShadow(const Ref<FolderItem>& temporary) {
+  shadow_folder_ = temporary;
   bool taken = true;
-  for (int n = 1; taken; ++n) {
-    ItsShadowFile = temporary->Child(CandidateName(stem, n));
+  for (number_ = 1;; ++number_) {
+    ItsShadowFile = temporary->Child(CandidateName(stem_, number_));
     YieldToNextThread();
     taken = ItsShadowFile->Exists();
-    if (taken && n > kLastNumber) break;
+    if (!taken || number_ > kLastNumber) break;
   }
   if (taken) {
     ItsShadowFile.Clear();
@@ -72,6 +119,24 @@ void ShadowFiler::ChooseShadow(const Ref<FolderItem>& temporary) {
   }
 }
 
+void ShadowFiler::ChooseHiddenShadow() {
+  shadow_folder_ = ItsBaseFile->Parent();
+  number_ = 0;
+  ItsShadowFile = shadow_folder_->Child(HiddenName(stem_));
+  IsShadowAvail = true;
+}
+
+// Another writer made a file at the chosen name between the choice and the making.
+void ShadowFiler::TakeNextName() {
+  if (number_ > 0 && number_ <= kLastNumber) {
+    ItsShadowFile = shadow_folder_->Child(CandidateName(stem_, ++number_));
+  } else if (number_ > 0) {
+    ChooseHiddenShadow();
+  } else {
+    ItsShadowFile = shadow_folder_->Child(HiddenName(stem_));
+  }
+}
+
 void ShadowFiler::MakeExchangeBuffers() {
   TheFSSP1 = MemoryBlock::Create(kFSSpecSize);
   TheFSSP2 = MemoryBlock::Create(kFSSpecSize);
@@ -79,34 +144,65 @@ void ShadowFiler::MakeExchangeBuffers() {
   if (!IsFsspAvail) ItsStatus = kReadyWithoutExchange;
 }
 
-std::string ShadowFiler::VersionInfo() const { return "2026-12-12,1"; }
+std::string ShadowFiler::VersionInfo() const { return "2026-12-13,2"; }
 
-Ref<FolderItem> ShadowFiler::RefShadowFile() const { return IsShadowAvail ? ItsShadowFile : ItsBaseFile; }
+Ref<FolderItem> ShadowFiler::RefShadowFile() const { return IsShadowAvail ? ItsShadowFile : Ref<FolderItem>(); }
 
 bool ShadowFiler::RefShadowAvail() const { return IsShadowAvail; }
 
 std::int32_t ShadowFiler::RefStatus() const { return ItsStatus; }
 
+std::int32_t ShadowFiler::RefErrorCode() const { return error_code_; }
+
+Ref<TextOutputStream> ShadowFiler::CreateShadow() {
+  for (int attempt = 1;; ++attempt) {
+    Ref<TextOutputStream> out = TextOutputStream::CreateReplacement(RefShadowFile(), ItsBaseFile);
+    if (out) {
+      // Locked before anything is written, so that no other save takes it for a leftover.
+      lock_ = WriteLock::Take(*out);
+      if (lock_) return out;
+    }
+    if (attempt == kCreateAttempts) throw IOException("cannot create " + ItsShadowFile->NativePath(), EEXIST);
+    TakeNextName();
+    YieldToNextThread();
+  }
+}
+
 void ShadowFiler::CleanUp() {
   ItsStatus = kCommitted;
-  if (IsShadowAvail && ItsShadowFile->Exists() && !PutShadowInPlace()) {
+  error_code_ = 0;
+  // Only a shadow that this object made: a file at its name otherwise is another writer's.
+  if (lock_ && !PutShadowInPlace()) {
     ItsShadowFile->Delete();
     ItsStatus = kAborted;
   }
   Forget();
 }
 
+bool ShadowFiler::Fail(const Ref<FolderItem>& item) {
+  error_code_ = item->LastErrorCode() != 0 ? item->LastErrorCode() : EIO;
+  return false;
+}
+
 // The shadow must be on the disk, codes and all, before it takes the base's place: otherwise a
 // power cut just after the exchange can leave the base empty. A failed flush is not retried.
 bool ShadowFiler::PutShadowInPlace() {
-  if (!ItsShadowFile->Flush()) return false;
+  if (!ItsShadowFile->Flush()) return Fail(ItsShadowFile);
   if (!ItsBaseFile->Exists()) {
-    if (!ItsShadowFile->MoveFileTo(ItsBaseFile)) return false;
+    if (!ItsShadowFile->MoveFileTo(ItsBaseFile)) return Fail(ItsShadowFile);
+    lock_.Clear();
   } else if (IsFsspAvail && TbExchangeFiles(ItsBaseFile, ItsShadowFile)) {
-    ItsShadowFile->Delete();  // it holds the old contents now
+    // In place, the new file needs no mark any more: another save may exchange it out again
+    // and must then be able to remove it. The shadow's name holds the old contents now, unless
+    // another save removed them as a leftover and made its own shadow there since: that one it
+    // leaves alone.
+    lock_.Clear();
+    ItsShadowFile->DeleteUnlessInUse();
   } else if (!ItsShadowFile->MoveFileTo(ItsBaseFile)) {
     // One rename over the base, never "delete, then move": there is no moment without a file.
-    return false;
+    return Fail(ItsShadowFile);
+  } else {
+    lock_.Clear();
   }
   ItsBaseFile->Parent()->Flush();
   ItsShadowFile->Parent()->Flush();
@@ -114,7 +210,7 @@ bool ShadowFiler::PutShadowInPlace() {
 }
 
 void ShadowFiler::Abort() {
-  if (IsShadowAvail && ItsShadowFile->Exists()) ItsShadowFile->Delete();
+  if (lock_) ItsShadowFile->Delete();
   ItsStatus = kAborted;
   Forget();
 }
@@ -123,6 +219,7 @@ void ShadowFiler::Forget() {
   ItsBaseFile.Clear();
   ItsShadowFile.Clear();
   IsShadowAvail = false;
+  lock_.Clear();
 }
 
 bool ShadowFiler::TbExchangeFiles(const Ref<FolderItem>& a, const Ref<FolderItem>& b) {

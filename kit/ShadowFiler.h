@@ -6,37 +6,56 @@
 #include "platform/FolderItem.h"
 #include "platform/MemoryBlock.h"
 #include "platform/Object.h"
+#include "platform/TextOutputStream.h"
+#include "platform/WriteLock.h"
 
 namespace mawarin {
 
 // Replaces the contents of a file (the base) without ever leaving it half written: the writer
-// writes a shadow file in the temporary folder of the base's filesystem, and CleanUp puts the
-// finished shadow in the base's place in one step. One object per replacement: construct,
-// write RefShadowFile and set its codes, then CleanUp (or Abort to give up).
+// writes a shadow file, and CleanUp puts the finished shadow in the base's place in one step.
+// The base itself is never written. One object per replacement: construct, CreateShadow, write
+// and close it, set its codes on RefShadowFile, then CleanUp (or Abort to give up).
+//
+// The shadow lies in the private temporary folder of the base's filesystem under a numbered
+// name; where there is no such folder, or no free number in it, it lies beside the base under a
+// hidden name that nobody can guess. A base that is a link is replaced where the link leads, and
+// the link stays.
 class ShadowFiler : public Object {
  public:
   static constexpr std::int32_t kReady = 1;
   static constexpr std::int32_t kReadyWithoutExchange = -1;
   static constexpr std::int32_t kFolderBase = 0;
+  // No usable temporary folder: the shadow lies beside the base.
   static constexpr std::int32_t kNoTemporaryFolder = -2;
+  // Every numbered name is taken: the shadow lies beside the base.
   static constexpr std::int32_t kNoFreeName = -3;
   static constexpr std::int32_t kCommitted = 2;
   static constexpr std::int32_t kAborted = 3;
 
-  // Chooses the shadow's name; creates no file. An empty base throws NilObjectException.
+  // Removes shadows that earlier replacements left behind (files of this user that no process is
+  // writing) and chooses the shadow's name; creates no file. An empty base throws
+  // NilObjectException.
   explicit ShadowFiler(const Ref<FolderItem>& base);
 
   virtual std::string VersionInfo() const;
-  // The file to write: the shadow while one is in use, else the base (empty for a folder base
-  // and after CleanUp or Abort).
+  // The shadow while one is in use; else empty (a folder base, and after CleanUp or Abort).
   virtual Ref<FolderItem> RefShadowFile() const;
   virtual bool RefShadowAvail() const;
-  // Puts the written shadow in the base's place: committed (2). When that cannot be done, the
-  // base stays as it was, the shadow is removed and the status is abandoned (3).
+  // Makes the shadow as a new file, for writing: never through anything found at its name, which
+  // passes the shadow on to the next free name. The shadow keeps the base's permission bits, and
+  // no other replacement takes it for a leftover while this one lasts. Throws IOException when no
+  // shadow can be made (the base stays as it is), NilObjectException when there is none to make.
+  virtual Ref<TextOutputStream> CreateShadow();
+  // Puts the shadow that CreateShadow made, written, in the base's place: committed (2). When
+  // that cannot be done, the base stays as it was, the shadow is removed, the status is abandoned
+  // (3), and RefErrorCode says why. Without a shadow made, nothing changes on disk.
   virtual void CleanUp();
-  // Removes the shadow and leaves the base untouched: abandoned (3).
+  // Removes the shadow that CreateShadow made and leaves the base untouched: abandoned (3).
   virtual void Abort();
   virtual std::int32_t RefStatus() const;
+  // The system's error number of the failure that kept the last CleanUp from committing; 0 when
+  // there was none.
+  virtual std::int32_t RefErrorCode() const;
 
  protected:
   // Exchanges the contents of a and b; true on success. Subclasses may replace the exchange.
@@ -51,10 +70,23 @@ class ShadowFiler : public Object {
   bool IsFsspAvail = false;
 
  private:
+  bool IsNumberedShadow(const std::string& name) const;
+  bool IsHiddenShadow(const std::string& name) const;
+  void RemoveLeftovers(const Ref<FolderItem>& temporary) const;
+  void RemoveLeftoversIn(const Ref<FolderItem>& folder, bool (ShadowFiler::*ours)(const std::string&) const) const;
   void ChooseShadow(const Ref<FolderItem>& temporary);
+  void ChooseHiddenShadow();
+  void TakeNextName();
   void MakeExchangeBuffers();
   bool PutShadowInPlace();
+  bool Fail(const Ref<FolderItem>& item);
   void Forget();
+
+  std::string stem_;
+  Ref<FolderItem> shadow_folder_;
+  int number_ = 0;  // of the numbered shadow; 0 for a hidden one
+  Ref<WriteLock> lock_;  // held from the making of the shadow until CleanUp or Abort
+  std::int32_t error_code_ = 0;
 };
 
 }  // namespace mawarin

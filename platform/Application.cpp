@@ -1,6 +1,12 @@
 #include "platform/Application.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
 #include "platform/HandlerBoundary.h"
+#include "platform/Picture.h"
+#include "platform/PictureBits.h"
 #include "platform/ResourcesFolder.h"
 
 namespace mawarin {
@@ -17,6 +23,17 @@ Ref<ResourceFork> Application::ResourceFork() const {
   const std::string folder = ResourcesFolder();
   if (folder.empty()) return {};
   return New<mawarin::ResourceFork>(folder);
+}
+
+void Application::SetIcon(const std::vector<Ref<Picture>>& sizes) {
+  QIcon icon;
+  for (const Ref<Picture>& picture : sizes) {
+    if (!picture) continue;
+    // A picture with pixels at twice the density gives the icon in that size too.
+    icon.addPixmap(QPixmap::fromImage(picture->Bits().Drawable(1).image));
+    if (picture->Bits().HasDense()) icon.addPixmap(QPixmap::fromImage(picture->Bits().Drawable(PictureBits::kDenseScale).image));
+  }
+  if (QCoreApplication::instance() != nullptr) QApplication::setWindowIcon(icon);
 }
 
 void Application::AddMenuHandler(const std::string& item_name, MenuHandler handler) {

@@ -4,12 +4,15 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/MenuItem.h"
 #include "platform/MouseCursor.h"
 #include "platform/Object.h"
 
 namespace mawarin {
+
+class Picture;
 
 // The resources that come with the application and are reached by number: its cursors, stored
 // as "Cursor<number>.png" files in the resources folder.
@@ -39,6 +42,10 @@ class Application : public Object {
 
   // Empty when the application has no resources folder.
   Ref<mawarin::ResourceFork> ResourceFork() const;
+
+  // The program's icon, one picture for each size it comes in (empty ones are left out): every
+  // window shows it in its title bar and in the window system's task switcher.
+  void SetIcon(const std::vector<Ref<Picture>>& sizes);
 
   // Commands of the items of that name go to the handler, unless the frontmost window has its
   // own handler of that name that handles them.

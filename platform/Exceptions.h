@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -23,13 +24,18 @@ class NilObjectException : public PlatformException {
       : PlatformException("NilObjectException", message) {}
 };
 
+// The message names the file; with a system error number it ends with the system's reason.
 class IOException : public PlatformException {
  public:
   explicit IOException(const std::string& message, int error_number = 0)
-      : PlatformException("IOException", message), error_number_(error_number) {}
+      : PlatformException("IOException", WithReason(message, error_number)), error_number_(error_number) {}
   int ErrorNumber() const noexcept { return error_number_; }
 
  private:
+  static std::string WithReason(const std::string& message, int error_number) {
+    return error_number == 0 ? message : message + ": " + std::strerror(error_number);
+  }
+
   int error_number_;
 };
 

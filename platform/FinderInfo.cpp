@@ -48,7 +48,11 @@ enum class AttributeState { kFound, kAbsent, kUnreadable };
 struct AttributeRead {
   AttributeState state = AttributeState::kUnreadable;
   FinderInfoBytes info{};
+  int error = 0;
 };
+
+// Nothing at the name to have codes: a link that leads nowhere, or a path through a file.
+bool NothingThere(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
 AttributeRead ReadAttribute(const std::filesystem::path& file) {
   std::vector<std::uint8_t> buffer(64);
@@ -57,30 +61,42 @@ AttributeRead ReadAttribute(const std::filesystem::path& file) {
     if (n >= 0) return {AttributeState::kFound, Padded(buffer.data(), static_cast<std::size_t>(n))};
     if (errno == ERANGE) {
       const ssize_t size = ::getxattr(file.c_str(), kFinderInfoAttribute, nullptr, 0);
-      if (size < 0 || static_cast<std::size_t>(size) > 65536) return {};
+      // Far too large to be Finder information: whatever wrote it, it was not this program.
+      if (size > 65536) return {AttributeState::kAbsent};
+      if (size < 0) return {AttributeState::kUnreadable, {}, errno};
       buffer.resize(static_cast<std::size_t>(size) + 1);
       continue;
     }
-    if (errno == ENODATA || Unsupported(errno)) return {AttributeState::kAbsent};
-    return {};
+    if (errno == ENODATA || Unsupported(errno) || NothingThere(errno)) return {AttributeState::kAbsent};
+    return {AttributeState::kUnreadable, {}, errno};
   }
 }
 
-std::optional<std::string> ReadSmallRegularFile(const std::filesystem::path& file) {
+struct SidecarRead {
+  std::optional<std::string> bytes;
+  int error = 0;  // set when the companion exists but cannot be read
+};
+
+SidecarRead ReadSmallRegularFile(const std::filesystem::path& file) {
   UniqueFd fd = Open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-  if (!fd.Valid()) return std::nullopt;
+  if (!fd.Valid()) {
+    // A link or a FIFO in the companion's place is no companion.
+    if (NothingThere(errno) || errno == ENXIO) return {};
+    return {std::nullopt, errno};
+  }
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(fd.Get(), &st) != 0) return {std::nullopt, errno};
+  if (!S_ISREG(st.st_mode)) return {};
   std::string bytes;
   char buffer[4096];
   while (bytes.size() <= kSidecarReadLimit) {
     const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return bytes;
+    if (n < 0) return {std::nullopt, errno};
+    if (n == 0) return {bytes};
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  return std::nullopt;
+  return {};
 }
 
 void WriteSidecar(const std::filesystem::path& file, const FinderInfoBytes& info) {
@@ -115,13 +131,19 @@ std::optional<FinderInfoBytes> ReadFinderInfo(const std::filesystem::path& file)
   if (!g_attributes_unsupported) {
     const AttributeRead read = ReadAttribute(file);
     if (read.state == AttributeState::kFound) return read.info;
-    if (read.state == AttributeState::kUnreadable) return std::nullopt;
+    if (read.state == AttributeState::kUnreadable) {
+      throw IOException("cannot read the codes of " + file.string(), read.error);
+    }
   }
   // Also where attributes work: a file brought over from a filesystem without them keeps its
   // codes in its companion.
-  const std::optional<std::string> sidecar = ReadSmallRegularFile(SidecarOf(file));
-  if (!sidecar) return std::nullopt;
-  return ParseAppleDouble(*sidecar);
+  const std::filesystem::path companion = SidecarOf(file);
+  const SidecarRead sidecar = ReadSmallRegularFile(companion);
+  if (sidecar.error != 0) {
+    throw IOException("cannot read the codes of " + file.string() + " in " + companion.string(), sidecar.error);
+  }
+  if (!sidecar.bytes) return std::nullopt;
+  return ParseAppleDouble(*sidecar.bytes);
 }
 
 void WriteFinderInfo(const std::filesystem::path& file, const FinderInfoBytes& info) {

@@ -22,7 +22,9 @@ inline constexpr const char* kFinderInfoAttribute = "user.com.apple.FinderInfo";
 inline constexpr std::size_t kTypeOffset = 0;
 inline constexpr std::size_t kCreatorOffset = 4;
 
-// The file's Finder information, or nothing when it has none (or cannot be read).
+// The file's Finder information, or nothing when it has none. Throws IOException when the
+// attribute or the companion is there but cannot be read (no permission, an I/O error): such a
+// file may well be this program's own.
 std::optional<FinderInfoBytes> ReadFinderInfo(const std::filesystem::path& file);
 
 // Stores the file's Finder information; throws IOException when that fails.

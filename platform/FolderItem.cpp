@@ -1,5 +1,7 @@
 #include "platform/FolderItem.h"
 
+#include <sys/file.h>
+
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -33,11 +35,15 @@ std::optional<std::string> SmallFileBytes(const std::filesystem::path& path) {
   }
 }
 
-bool FlushPath(const std::filesystem::path& path) {
+// The system's error number when the flush fails, else 0.
+int FlushPath(const std::filesystem::path& path) {
   UniqueFd fd = Open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (!fd.Valid()) return false;
-  return ::fsync(fd.Get()) == 0;
+  if (!fd.Valid()) return errno;
+  return ::fsync(fd.Get()) == 0 ? 0 : errno;
 }
+
+// Enough for any chain of links the system itself would follow.
+constexpr int kLinkHopLimit = 40;
 
 // Carries the file's AppleDouble companion, if it has one, to its new name ahead of the file,
 // so that the file is never found under its new name without its codes.
@@ -97,6 +103,38 @@ Ref<FolderItem> FolderItem::Parent() const {
   return New<FolderItem>(path_.parent_path());
 }
 
+std::vector<std::string> FolderItem::ChildNames() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+Ref<FolderItem> FolderItem::Target() const {
+  std::filesystem::path at = path_;
+  for (int hop = 0; hop <= kLinkHopLimit; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      return hop == 0 ? Ref<FolderItem>() : New<FolderItem>(at);
+    }
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec || next.empty()) return {};
+    if (next.is_absolute()) {
+      at = next;
+    } else {
+      // From the folder the link really lies in: ".." must leave that folder, as it does for the
+      // system, even when the way there went through a link.
+      const std::filesystem::path folder = std::filesystem::canonical(at.parent_path(), ec);
+      if (ec) return {};
+      at = folder / next;
+    }
+  }
+  return {};
+}
+
 bool FolderItem::Exists() const { return LinkExists(path_); }
 
 bool FolderItem::Directory() const {
@@ -108,10 +146,45 @@ std::string FolderItem::Name() const { return path_.filename().string(); }
 
 std::string FolderItem::NativePath() const { return path_.string(); }
 
+bool FolderItem::Failed() const {
+  last_error_ = errno;
+  return false;
+}
+
+bool FolderItem::Succeeded() const {
+  last_error_ = 0;
+  return true;
+}
+
 bool FolderItem::Delete() {
   struct stat st {};
-  if (::lstat(path_.c_str(), &st) != 0) return false;
-  if (S_ISDIR(st.st_mode)) return ::rmdir(path_.c_str()) == 0;
+  if (::lstat(path_.c_str(), &st) != 0) return Failed();
+  if (S_ISDIR(st.st_mode)) {
+    if (::rmdir(path_.c_str()) != 0) return Failed();
+  } else {
+    if (::unlink(path_.c_str()) != 0) return Failed();
+    ::unlink(SidecarOf(path_).c_str());
+  }
+  return Succeeded();
+}
+
+bool FolderItem::DeleteUnlessInUse() {
+  UniqueFd fd = Open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (!fd.Valid() && errno == EACCES) fd = Open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+  struct stat opened {};
+  if (!fd.Valid() || ::fstat(fd.Get(), &opened) != 0) return false;
+  if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return false;
+  // A writer holds its lock from just after making the file until it is done with it; a lock
+  // that cannot be had means a writer, or a filesystem where nobody can tell.
+  int locked;
+  do {
+    locked = ::flock(fd.Get(), LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) return false;
+  // Still the file that was opened: never a newer one that took the name meanwhile.
+  struct stat named {};
+  if (::lstat(path_.c_str(), &named) != 0) return false;
+  if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return false;
   if (::unlink(path_.c_str()) != 0) return false;
   ::unlink(SidecarOf(path_).c_str());
   return true;
@@ -120,14 +193,18 @@ bool FolderItem::Delete() {
 bool FolderItem::MoveFileTo(const Ref<FolderItem>& target) {
   const std::filesystem::path to = target->path_;
   SidecarMove sidecar(path_, to);
-  if (!sidecar.Before()) return false;
+  if (!sidecar.Before()) return Failed();
   if (::rename(path_.c_str(), to.c_str()) != 0) {
+    const int error = errno;
     sidecar.Undo();
-    return false;
+    errno = error;
+    return Failed();
   }
   sidecar.After();
-  return true;
+  return Succeeded();
 }
+
+int FolderItem::LastErrorCode() const { return last_error_; }
 
 std::string FolderItem::MacType() const { return CodeAt(InfoOrBlank(path_), kTypeOffset); }
 
@@ -174,9 +251,12 @@ Ref<FolderItem> FolderItem::TemporaryFolder() const {
 }
 
 bool FolderItem::Flush() const {
-  if (!FlushPath(path_)) return false;
-  const std::filesystem::path sidecar = SidecarOf(path_);
-  return !LinkExists(sidecar) || FlushPath(sidecar);
+  last_error_ = FlushPath(path_);
+  if (last_error_ == 0) {
+    const std::filesystem::path sidecar = SidecarOf(path_);
+    if (LinkExists(sidecar)) last_error_ = FlushPath(sidecar);
+  }
+  return last_error_ == 0;
 }
 
 }  // namespace mawarin

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -18,6 +19,11 @@ class FolderItem : public Object {
   // The item of that name in this folder, whether or not it exists.
   virtual Ref<FolderItem> Child(const std::string& name) const;
   virtual Ref<FolderItem> Parent() const;
+  // The names of the items in this folder, in no particular order; none when it cannot be read.
+  virtual std::vector<std::string> ChildNames() const;
+  // Where a link at this name leads, links followed to the end (the last one may dangle); an
+  // empty reference when the item is no link, or the links go round in a circle.
+  virtual Ref<FolderItem> Target() const;
 
   // True when anything at all has the name, a dangling link included.
   virtual bool Exists() const;
@@ -28,12 +34,19 @@ class FolderItem : public Object {
 
   // A file, or an empty folder. False when nothing was deleted.
   virtual bool Delete();
+  // Deletes a plain file of this user that no process is writing (see WriteLock), with its
+  // companion; false when it left the item, also when it cannot tell.
+  virtual bool DeleteUnlessInUse();
   // Gives the file the target's folder and name in one step, replacing a file of that name;
   // both must lie on one filesystem. False when the file stayed where it was.
   virtual bool MoveFileTo(const Ref<FolderItem>& target);
+  // The system's error number for the last Delete, MoveFileTo or Flush of this item that
+  // failed; 0 when the last one succeeded.
+  virtual int LastErrorCode() const;
 
-  // The four-character type and creator codes; empty when the item has none. Setting one on
-  // an item that cannot take it throws IOException.
+  // The four-character type and creator codes; empty when the item has none. Reading them
+  // throws IOException when they are there but cannot be read (no permission, an I/O error), and
+  // setting one on an item that cannot take it throws too.
   virtual std::string MacType() const;
   virtual std::string MacCreator() const;
   virtual void SetMacType(const std::string& code);
@@ -56,7 +69,12 @@ class FolderItem : public Object {
   virtual bool Flush() const;
 
  private:
+  // Note the outcome for LastErrorCode: the current errno, or none.
+  bool Failed() const;
+  bool Succeeded() const;
+
   std::filesystem::path path_;
+  mutable int last_error_ = 0;
 };
 
 }  // namespace mawarin

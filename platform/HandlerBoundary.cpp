@@ -11,11 +11,12 @@ namespace {
 int g_reported_count = 0;
 }
 
-void ReportUnhandledException(const char* where, const std::exception& e) {
+void ReportUnhandledException(const char* where, const std::exception& e, const char* consequence) {
   ++g_reported_count;
   const auto* platform = dynamic_cast<const PlatformException*>(&e);
   const char* kind = platform ? platform->Kind() : "exception";
-  std::fprintf(stderr, "mawarin: %s in %s: %s\n", kind, where, e.what());
+  std::fprintf(stderr, "mawarin: %s in %s: %s%s%s\n", kind, where, e.what(), consequence ? "; " : "",
+               consequence ? consequence : "");
   std::fflush(stderr);
 }
 

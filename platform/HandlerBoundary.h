@@ -6,8 +6,9 @@
 
 namespace mawarin {
 
-// Writes the one line on standard error that reports an exception which ended a handler.
-void ReportUnhandledException(const char* where, const std::exception& e);
+// Writes the one line on standard error that reports an exception which ended a handler, or
+// (with its consequence for the user) one that the program caught and went on after.
+void ReportUnhandledException(const char* where, const std::exception& e, const char* consequence = nullptr);
 
 // Runs one dispatched handler. A platform exception (or any standard exception) that leaves it
 // ends that handler, is reported, and the caller's loop goes on. Anything else passes through:

@@ -1,5 +1,6 @@
 #include "platform/MenuBarView.h"
 
+#include <QFocusEvent>
 #include <QMenu>
 #include <QString>
 
@@ -20,7 +21,8 @@ QString MenuText(const MenuItem& item) {
 
 }  // namespace
 
-MenuBarView::MenuBarView(const Ref<MenuBar>& bar, QWidget* parent) : QMenuBar(parent) {
+MenuBarView::MenuBarView(const Ref<MenuBar>& bar, QWidget* parent, QWidget* content, std::function<void()> to_front)
+    : QMenuBar(parent), content_(content), to_front_(std::move(to_front)) {
   setNativeMenuBar(false);
   for (int i = 0; i < bar->Count(); ++i) {
     const Ref<MenuItem> title = bar->Item(i);
@@ -31,6 +33,7 @@ MenuBarView::MenuBarView(const Ref<MenuBar>& bar, QWidget* parent) : QMenuBar(pa
 
 void MenuBarView::AddItems(QMenu& menu, const Ref<MenuItem>& parent) {
   QObject::connect(&menu, &QMenu::aboutToShow, [this, &menu] {
+    if (to_front_) to_front_();
     RunHandler("menu enabling", [] { RunMenuEnablingPass(); });
     Sync(menu);
   });
@@ -48,6 +51,13 @@ void MenuBarView::AddItems(QMenu& menu, const Ref<MenuItem>& parent) {
       QObject::connect(action, &QAction::triggered, [item] { SelectMenuItem(item); });
     }
   }
+}
+
+void MenuBarView::focusInEvent(QFocusEvent* event) {
+  QMenuBar::focusInEvent(event);
+  // Qt's bar takes the keyboard when a menu is closed with Escape, and then drops the keys it
+  // has no use for: the stop key and the Command-key shortcuts would be lost until a click.
+  if (event->reason() == Qt::MenuBarFocusReason && content_ != nullptr) content_->setFocus(Qt::OtherFocusReason);
 }
 
 void MenuBarView::Sync(QMenu& menu) {

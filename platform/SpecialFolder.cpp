@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -41,19 +42,32 @@ bool IsFolder(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Makes each missing folder on the way, each private to the user.
-bool MakeFolders(const std::filesystem::path& path) {
-  if (IsFolder(path)) return true;
-  if (path.has_relative_path() && !MakeFolders(path.parent_path())) return false;
-  return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(path));
+// Makes each missing folder on the way, each private to the user; the system's error number
+// when one cannot be made, else 0.
+int MakeFolders(const std::filesystem::path& path) {
+  if (IsFolder(path)) return 0;
+  if (path.has_relative_path()) {
+    if (const int error = MakeFolders(path.parent_path()); error != 0) return error;
+  }
+  if (::mkdir(path.c_str(), 0700) == 0) return 0;
+  if (errno == EEXIST) return IsFolder(path) ? 0 : ENOTDIR;
+  return errno;
 }
 
 }  // namespace
 
 Ref<FolderItem> SpecialFolder::Preferences() {
   const std::filesystem::path folder = WithoutTrailingSeparator(ConfigFolder());
-  if (folder.empty() || !MakeFolders(folder)) return {};
+  if (folder.empty() || MakeFolders(folder) != 0) return {};
   return New<FolderItem>(folder);
+}
+
+std::string SpecialFolder::PreferencesProblem() {
+  const std::filesystem::path folder = WithoutTrailingSeparator(ConfigFolder());
+  if (folder.empty()) return "no home folder to keep settings in";
+  const int error = MakeFolders(folder);
+  if (error == 0) return {};
+  return "cannot make the folder " + folder.string() + ": " + std::strerror(error);
 }
 
 }  // namespace mawarin

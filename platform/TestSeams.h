@@ -39,6 +39,8 @@ int LiveThreadCount();
 
 // Random numbers: a fixed seed gives a repeatable sequence.
 void SeedRnd(std::uint64_t seed);
+// Unguessable names: once seeded, a repeatable sequence, so that a test can know them in advance.
+void SeedUnguessableNames(std::uint64_t seed);
 
 // The Option (Alt) key as AsyncAltKey reports it.
 void SetAltKey(bool down);
@@ -67,6 +69,14 @@ void SendMouseLeave(Window& window);
 void SendKey(Window& window, const std::string& text, char command_letter = 0);
 void SendModifierKey(Window& window);
 void ClickCloseBox(Window& window);
+
+// What a window manager does on its own: make a window the active one (as after a click on it or
+// Alt+Tab), minimise it, and restore it from its minimised state.
+void ActivateByWindowSystem(Window& window);
+void MinimiseByWindowSystem(Window& window);
+void RestoreByWindowSystem(Window& window);
+// The icon that the window hands to the window system, at the given size; empty when it has none.
+Ref<Picture> WindowIcon(Window& window, std::int32_t size);
 
 // What the window's content shows now, painted afresh into a picture of the screen's device
 // pixels (twice the window's size on a screen of ratio 2).

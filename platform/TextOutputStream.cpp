@@ -29,6 +29,26 @@ Ref<TextOutputStream> TextOutputStream::CreateNew(const Ref<FolderItem>& file) {
   return New<TextOutputStream>(Opened(), fd.Release(), path);
 }
 
+Ref<TextOutputStream> TextOutputStream::CreateReplacement(const Ref<FolderItem>& file,
+                                                          const Ref<FolderItem>& model) {
+  const std::string path = file->NativePath();
+  struct stat like {};
+  const bool has_model = ::stat(model->NativePath().c_str(), &like) == 0 && S_ISREG(like.st_mode);
+  UniqueFd fd = Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, has_model ? 0600 : kNewFileMode);
+  if (!fd.Valid() && errno == EEXIST) return {};
+  if (!fd.Valid()) throw IOException("cannot create " + path, errno);
+  if (has_model) {
+    // The owner first: a change of owner may clear bits that the mode then sets again. Only
+    // root may give a file away; anyone may keep the group where they belong to it.
+    if ((like.st_uid != ::geteuid() || like.st_gid != ::getegid()) &&
+        ::fchown(fd.Get(), like.st_uid, like.st_gid) != 0) {
+      [[maybe_unused]] const int group_only = ::fchown(fd.Get(), static_cast<uid_t>(-1), like.st_gid);
+    }
+    if (::fchmod(fd.Get(), like.st_mode & 0777) != 0) throw IOException("cannot set the mode of " + path, errno);
+  }
+  return New<TextOutputStream>(Opened(), fd.Release(), path);
+}
+
 TextOutputStream::TextOutputStream(Opened, int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
 TextOutputStream::~TextOutputStream() {

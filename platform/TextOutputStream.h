@@ -18,6 +18,10 @@ class TextOutputStream : public Object {
   // A new file of a name that nothing has yet; fails when anything has it, so that an item put
   // there in the meantime, a link above all, is never written through.
   static Ref<TextOutputStream> CreateNew(const Ref<FolderItem>& file);
+  // A new file of a name that nothing has yet, made to take the place of `model` (which may be
+  // missing): it gets the model's permission bits and, where the system allows, its owner and
+  // group. An empty reference when something has the name already; other failures throw.
+  static Ref<TextOutputStream> CreateReplacement(const Ref<FolderItem>& file, const Ref<FolderItem>& model);
 
   // Made only by the factories above.
   class Opened {
@@ -33,6 +37,8 @@ class TextOutputStream : public Object {
   virtual void Close();
 
  private:
+  friend class WriteLock;
+
   int fd_;
   std::string path_;
 };

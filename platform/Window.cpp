@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QString>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/Application.h"
 #include "platform/Control.h"
@@ -24,6 +26,7 @@
 #include "platform/PictureBits.h"
 #include "platform/TestSeams.h"
 #include "platform/Timer.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WindowWidget.h"
 
 namespace mawarin {
@@ -61,6 +64,52 @@ bool IsModifierOnly(int key) {
   }
 }
 
+// The open window that blocks the others, if any.
+Ref<Window> OpenModalWindow() {
+  for (const Ref<Window>& w : OpenWindows()) {
+    if (w->IsModal()) return w;
+  }
+  return {};
+}
+
+// A modal box that the window system minimised while a window it blocks is still in sight is
+// shown again: the player is never left with a window that does not answer and nothing saying
+// why. Checked once the window system's current event is done, when every window's state is known.
+void KeepModalBoxInSight() {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        const Ref<Window> modal = OpenModalWindow();
+        if (!modal || modal->InSight()) return;
+        for (const Ref<Window>& w : OpenWindows()) {
+          if (w != modal && w->InSight()) {
+            modal->Show();
+            return;
+          }
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+ScreenRect ToScreenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Keys go to the window's own key handling, which takes Command-key shortcuts after the
+// menu-enabling pass; a key that reaches a window means it is the one in front.
+void DeliverKey(Window& window, QKeyEvent* event) {
+  if (IsModifierOnly(event->key())) {
+    event->ignore();
+    return;
+  }
+  std::shared_ptr<Object> keep = window.weak_from_this().lock();
+  window.BroughtToFront();
+  const bool command = event->modifiers().testFlag(Qt::ControlModifier);
+  if (command && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z && !window.IsModal()) {
+    const char letter = static_cast<char>('A' + (event->key() - Qt::Key_A));
+    if (TakeMenuShortcut(letter)) return;
+  }
+  window.DeliverKeyDown(event->text().toStdString());
+}
+
 }  // namespace
 
 int WindowCount() { return static_cast<int>(OpenWindows().size()); }
@@ -87,6 +136,8 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
   // Only the first button down starts a press; others join it.
   if (owner_ == nullptr || event->buttons() != event->button()) return;
   const QPoint at = event->position().toPoint();
+  std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
+  owner_->BroughtToFront();
   owner_->RouteMouseDown(at.x(), at.y());
 }
 
@@ -107,22 +158,11 @@ void WindowWidget::leaveEvent(QEvent*) {
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
-  if (owner_ == nullptr || IsModifierOnly(event->key())) {
+  if (owner_ == nullptr) {
     event->ignore();
     return;
   }
-  const bool command = event->modifiers().testFlag(Qt::ControlModifier);
-  if (command && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z && !owner_->IsModal()) {
-    const char letter = static_cast<char>('A' + (event->key() - Qt::Key_A));
-    std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
-    if (TakeMenuShortcut(letter)) return;
-  }
-  owner_->DeliverKeyDown(event->text().toStdString());
-}
-
-void WindowWidget::changeEvent(QEvent* event) {
-  if (owner_ != nullptr && event->type() == QEvent::ActivationChange && isActiveWindow()) owner_->BroughtToFront();
-  QWidget::changeEvent(event);
+  DeliverKey(*owner_, event);
 }
 
 WindowFrame::WindowFrame(Window& owner) : owner_(&owner), content_(new WindowWidget(owner, this)) {
@@ -141,6 +181,25 @@ void WindowFrame::Orphan() {
 }
 
 void WindowFrame::ShowMenus(MenuBarView* menus) { layout()->setMenuBar(menus); }
+
+void WindowFrame::keyPressEvent(QKeyEvent* event) {
+  // Keys that the menu bar left over belong to the window.
+  if (owner_ == nullptr) {
+    event->ignore();
+    return;
+  }
+  DeliverKey(*owner_, event);
+}
+
+void WindowFrame::changeEvent(QEvent* event) {
+  // The window system's activation and minimising reach the top-level widget only.
+  if (owner_ != nullptr) {
+    std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) owner_->Activated();
+    if (event->type() == QEvent::WindowStateChange) owner_->StateChanged();
+  }
+  QWidget::changeEvent(event);
+}
 
 void WindowFrame::closeEvent(QCloseEvent* event) {
   // The window decides, through its own closing; Qt only hides what the window closed.
@@ -181,6 +240,13 @@ void Window::SetSize(std::int32_t width, std::int32_t height) {
   widget_->setFixedSize(width_, height_);
 }
 
+void Window::SetKeptInView(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  kept_left_ = left;
+  kept_top_ = top;
+  kept_width_ = width;
+  kept_height_ = height;
+}
+
 void Window::SetTitle(const std::string& title) {
   title_ = title;
   frame_widget_->setWindowTitle(QString::fromStdString(title));
@@ -216,13 +282,51 @@ void Window::ApplyFrame() {
   if (!bar && frame_ == Frame::kDocument) {
     if (const Ref<Application> app = TheApplication()) bar = app->MenuBar();
   }
-  if (bar) frame_widget_->ShowMenus(new MenuBarView(bar, frame_widget_));
-  frame_widget_->adjustSize();
-  // Opens centred on the screen, the usual place for a game's only window and its dialogs.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    frame_widget_->move(area.center() - frame_widget_->rect().center());
+  if (bar) {
+    std::weak_ptr<Object> self = weak_from_this();
+    auto to_front = [self] {
+      if (const Ref<Window> window = RefCast<Window>(Ref<Object>(self.lock()))) window->BroughtToFront();
+    };
+    frame_widget_->ShowMenus(new MenuBarView(bar, frame_widget_, widget_, to_front));
   }
+  frame_widget_->adjustSize();
+  Place();
+}
+
+void Window::Place() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  Ref<Window> anchor;
+  for (const Ref<Window>& w : OpenWindows()) {
+    if (w.Get() != this && w->InSight()) {
+      anchor = w;
+      break;
+    }
+  }
+  if (!anchor) {
+    // The first window opens centred on the screen.
+    frame_widget_->move(area.center() - frame_widget_->rect().center());
+    return;
+  }
+  const QWidget& front = *anchor->frame_widget_;
+  const QRect anchor_frame = front.frameGeometry();
+  if (frame_ == Frame::kModalDialog) {
+    frame_widget_->move(anchor_frame.center() - frame_widget_->rect().center());
+    return;
+  }
+  // The frame this window will get is not known before it is shown; the window in front has one
+  // of the same kind.
+  const QSize margins = anchor_frame.size() - front.size();
+  const QSize size = frame_widget_->size() + margins;
+  ScreenRect kept;
+  if (anchor->kept_width_ > 0 && anchor->kept_height_ > 0) {
+    const QPoint at = anchor->widget_->mapToGlobal(QPoint(anchor->kept_left_, anchor->kept_top_));
+    kept = {at.x(), at.y(), anchor->kept_width_, anchor->kept_height_};
+  }
+  const ScreenRect placed =
+      PlaceBeside(ToScreenRect(area), ToScreenRect(anchor_frame), kept, size.width(), size.height());
+  frame_widget_->move(placed.left, placed.top);
 }
 
 void Window::OpenWindow() {
@@ -285,7 +389,11 @@ bool Window::HandleMenuCommand(const MenuItem& item) {
 void Window::Show() {
   OpenWindow();
   if (closed_) return;
-  frame_widget_->show();
+  if (frame_widget_->isMinimized()) {
+    frame_widget_->showNormal();
+  } else {
+    frame_widget_->show();
+  }
   frame_widget_->raise();
   frame_widget_->activateWindow();
   widget_->setFocus();
@@ -296,6 +404,14 @@ void Window::ShowModal() {
   OpenWindow();
   if (closed_) return;
   std::shared_ptr<Object> keep = weak_from_this().lock();
+  // The box belongs to the window that was in front: the window manager keeps it above that one
+  // and minimises and restores the two together.
+  for (const Ref<Window>& w : OpenWindows()) {
+    if (w.Get() == this || !w->InSight()) continue;
+    frame_widget_->winId();
+    if (QWindow* box = frame_widget_->windowHandle()) box->setTransientParent(w->frame_widget_->windowHandle());
+    break;
+  }
   modal_ = true;
   frame_widget_->setWindowModality(Qt::ApplicationModal);
   Show();
@@ -331,8 +447,31 @@ bool Window::CloseFor(bool app_quitting) {
 void Window::BroughtToFront() {
   if (!IsOpen()) return;
   Unlist(this);
-  OpenWindows().insert(OpenWindows().begin(), SelfRef(this));
+  std::vector<Ref<Window>>& windows = OpenWindows();
+  // A modal box stays in front of the windows it blocks.
+  auto at = windows.begin();
+  if (!modal_) {
+    while (at != windows.end() && (*at)->IsModal()) ++at;
+  }
+  windows.insert(at, SelfRef(this));
 }
+
+void Window::Activated() {
+  if (!IsOpen()) return;
+  const Ref<Window> modal = OpenModalWindow();
+  if (modal && modal.Get() != this) {
+    // A blocked window becomes active only while its modal box is out of sight.
+    KeepModalBoxInSight();
+    return;
+  }
+  BroughtToFront();
+}
+
+void Window::StateChanged() {
+  if (IsOpen()) KeepModalBoxInSight();
+}
+
+bool Window::InSight() const { return frame_widget_->isVisible() && !frame_widget_->isMinimized(); }
 
 void Window::DeliverKeyDown(const std::string& key) {
   std::shared_ptr<Object> keep = weak_from_this().lock();
@@ -431,6 +570,25 @@ void SendKey(Window& window, const std::string& text, char command_letter) {
 void SendModifierKey(Window& window) {
   QKeyEvent event(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
   QCoreApplication::sendEvent(&window.Widget(), &event);
+}
+
+void ActivateByWindowSystem(Window& window) { QApplication::setActiveWindow(window.Widget().window()); }
+
+void MinimiseByWindowSystem(Window& window) {
+  QWidget* frame = window.Widget().window();
+  frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+}
+
+void RestoreByWindowSystem(Window& window) {
+  QWidget* frame = window.Widget().window();
+  frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+}
+
+Ref<Picture> WindowIcon(Window& window, std::int32_t size) {
+  const QIcon icon = window.Widget().window()->windowIcon();
+  if (icon.isNull()) return {};
+  QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return New<Picture>(std::make_unique<PictureBits>(std::move(image), 32));
 }
 
 void ClickCloseBox(Window& window) {

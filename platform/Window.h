@@ -59,6 +59,9 @@ class Window : public Object {
   void SetBackColor(Color color) { back_color_ = color; }
   void SetHasBackColor(bool on) { has_back_color_ = on; }
   void SetVisible(bool on) { visible_ = on; }
+  // The part of the content, in content coordinates, that a window opened beside this one leaves
+  // in sight wherever the screen allows it; by default the whole window.
+  void SetKeptInView(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
   // The menus shown in the window; a document window without a menu bar of its own shows the
   // application's.
   void SetMenuBar(const Ref<mawarin::MenuBar>& bar) { menu_bar_ = bar; }
@@ -76,9 +79,12 @@ class Window : public Object {
   void AddMenuHandler(const std::string& item_name, std::function<bool()> handler);
   void AddMenuHandler(const std::string& item_name, std::function<bool(std::int32_t)> handler);
 
-  // Opens the window (once) and shows it in front.
+  // Opens the window (once) and shows it in front, restored when it was minimised. A window
+  // opened while another is in front opens beside that one.
   void Show();
-  // Shows the window in front, blocking the other windows, and returns once it has closed.
+  // Shows the window in front of the window that was in front, blocking every other window, and
+  // returns once it has closed. It never leaves a blocked window in sight without itself: when
+  // the window system minimises it while a window it blocks is still shown, it comes back.
   void ShowModal();
   void Close();
   bool IsOpen() const { return opened_ && !closed_; }
@@ -92,6 +98,12 @@ class Window : public Object {
   // Platform use only.
   WindowWidget& Widget() const { return *widget_; }  // the content, where the controls lie
   void BroughtToFront();
+  // The window system made this window the active one (a click, Alt+Tab, its window manager).
+  void Activated();
+  // The window system minimised or restored the window.
+  void StateChanged();
+  // Shown and not minimised.
+  bool InSight() const;
   bool CloseFor(bool app_quitting);
   void DeliverKeyDown(const std::string& key);
   void DeliverEnableMenuItems() { Event_EnableMenuItems(); }
@@ -123,6 +135,7 @@ class Window : public Object {
   void OpenWindow();
   void OpenControls();
   void ApplyFrame();
+  void Place();
   Ref<Control> ControlAt(std::int32_t x, std::int32_t y) const;
   void Hover(const Ref<Control>& control);
   void ApplyCursor();
@@ -138,6 +151,10 @@ class Window : public Object {
   bool has_back_color_ = false;
   bool visible_ = true;
   Ref<mawarin::MenuBar> menu_bar_;
+  std::int32_t kept_left_ = 0;
+  std::int32_t kept_top_ = 0;
+  std::int32_t kept_width_ = 0;  // none: the whole window
+  std::int32_t kept_height_ = 0;
 
   bool constructed_ = false;
   bool opened_ = false;

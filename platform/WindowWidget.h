@@ -23,13 +23,13 @@ class WindowWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   Window* owner_;
 };
 
-// The top-level widget: the menu bar (if any) above the content. Its close box asks the window.
+// The top-level widget: the menu bar (if any) above the content. Its close box asks the window;
+// the window system's activation and minimising reach the window through it.
 class WindowFrame : public QWidget {
  public:
   explicit WindowFrame(Window& owner);
@@ -40,6 +40,8 @@ class WindowFrame : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   Window* owner_;

@@ -9,8 +9,6 @@
 //
 // Exits 0 when every check holds; prints what failed otherwise.
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -20,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,11 @@
 #include "platform/TestSeams.h"
 #include "tests/e2e/ProgramWindow.h"
 #include "tests/harness/ChildProcess.h"
+#include "tests/harness/ScreenImage.h"
 #include "tests/harness/VirtualDisplay.h"
 #include "tests/harness/WaitUntil.h"
+#include "tests/harness/XClient.h"
+#include "tests/harness/XTools.h"
 
 namespace mawarin {
 namespace {
@@ -57,16 +60,6 @@ void Check(bool ok, const std::string& what) {
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-    pclose(pipe);
-  }
-  return out;
 }
 
 // Runs a program to its end; whether it exited with 0.
@@ -106,40 +99,6 @@ void CheckInstalledTree(const fs::path& prefix, const fs::path& artifacts) {
   Check(HasLine(text, "Exec=\"" + (prefix / "bin" / "mawarin").string() + "\""), "the entry starts the installed program");
 }
 
-// The program's content area on the screen, read back from the X server.
-class Screen {
- public:
-  explicit Screen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
-  ~Screen() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  bool Ok() const { return display_ != nullptr; }
-
-  bool FindWindow(::Window window) {
-    const e2e::ContentPlace content = e2e::FindContent(display_, window, kContentHeight);
-    window_ = window;
-    left_ = content.left;
-    top_ = content.top;
-    return content.found && content.width == kContentWidth;
-  }
-
-  Color At(int x, int y) const {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), left_ + x, top_ + y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) return RGB(0, 0, 0);
-    const unsigned long p = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return RGB(static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255));
-  }
-
-  void RequestClose() { e2e::RequestClose(display_, window_); }
-
- private:
-  Display* display_;
-  ::Window window_ = 0;
-  int left_ = 0;
-  int top_ = 0;
-};
-
 void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
   // A start button of one colour, so that the screen tells which picture the program loaded.
   const fs::path button = prefix / "lib/mawarin/Resources/StartBtnPictN.png";
@@ -150,28 +109,34 @@ void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
   Check(testing::SavePicture(*marked, button.string()), "an installed picture can be marked");
 
   harness::VirtualDisplay display({.window_manager = true, .log_folder = artifacts});
-  Check(display.Ok(), "a private X display with a window manager comes up: " + display.Error());
+  Check(display.Ok(), "a private X display with a window manager comes up" + (display.Ok() ? "" : ": " + display.Error()));
   if (!display.Ok()) return;
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  Screen screen(display.Name());
+  harness::XClient x(display.Name());
 
   const fs::path home = prefix.parent_path() / "home";
   fs::create_directories(home);
+  std::map<std::string, std::string> environment = display.Environment();
+  environment["HOME"] = home.string();
+  environment["XDG_CONFIG_HOME"] = (home / "config").string();
   ChildProcess program({.arguments = {(prefix / "bin" / "mawarin").string()},
-                        .environment = {{"DISPLAY", display.Name()},
-                                        {"HOME", home.string()},
-                                        {"XDG_CONFIG_HOME", (home / "config").string()}},
+                        .environment = environment,
                         .unset = {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR"},
                         .output = artifacts / "installed-program.txt"});
-  const std::string id = Capture("timeout 30 xdotool search --sync --onlyvisible --name '^まわりん$' | head -n 1");
-  const ::Window window = std::strtoul(id.c_str(), nullptr, 10);
-  Check(window != 0 && screen.FindWindow(window), "the installed program's window appears at its size");
+  harness::XClient::WindowId window = 0;
+  WaitUntil([&] { return (window = x.FindWindow("まわりん")) != 0 && x.Viewable(window); }, 30s);
+  const harness::Box client = window != 0 ? x.ClientBox(window) : harness::Box{};
+  Check(client.width == kContentWidth, "the installed program's window appears at its size");
   if (window == 0) return;
-  Check(WaitUntil([&] { return screen.At(kButtonLeft + 40, kButtonTop + 20) == kMarker; }, 15s),
-        "it shows the pictures of its own resources folder, in its new place");
-  Capture("import -window root '" + (artifacts / "installed.png").string() + "'");
+  // The menu bar lies above the content, which fills the rest of the window.
+  const harness::Box button_box{client.x + kButtonLeft, client.Bottom() - kContentHeight + kButtonTop, 80, 40};
+  const auto marked_button = [&] {
+    const harness::ScreenImage seen = x.Grab(button_box);
+    return !seen.Empty() && seen.At(40, 20).Near({kMarker.Red(), kMarker.Green(), kMarker.Blue()}, 0);
+  };
+  Check(WaitUntil(marked_button, 15s), "it shows the pictures of its own resources folder, in its new place");
+  harness::XTools(display.Environment()).Screenshot(artifacts / "installed.png");
 
-  screen.RequestClose();
+  e2e::RequestClose(display.Name(), window);
   const std::optional<int> status = program.WaitForExit(20s);
   Check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0, "closing the window ends it cleanly");
 }

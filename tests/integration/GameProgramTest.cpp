@@ -218,6 +218,36 @@ TEST(GameProgram, AForeignFileOfTheSameNameIsLeftUntouched) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ours), {}), "0010001");
 }
 
+// Regression: without a folder for its settings the game lost its sound player, and every tick
+// reported an exception. It must play as always, say once that nothing will be saved, and
+// touch nothing.
+TEST(GameProgram, WithoutAPreferencesFolderTheGamePlaysOnAndSavesNothing) {
+  GameProgram program;
+  const std::string blocker = "a file where the settings folder should be";
+  {
+    std::ofstream(program.PrefsFolder(), std::ios::binary) << blocker;
+  }
+  const int reported = testing::ReportedExceptionCount();
+  program.Start();
+  EXPECT_EQ(testing::ReportedExceptionCount(), reported + 1) << "said once, at the start";
+  ASSERT_TRUE(App()->ItsSoundPlayer);
+
+  program.Ticks(3 + 30);  // a second of ticks with nothing to play: the silent sound keeps the device awake
+  const auto played = testing::RecordedSounds();
+  EXPECT_NE(std::find_if(played.begin(), played.end(), [](const auto& s) { return s.name == "SilenceSnd.wav"; }),
+            played.end());
+  EXPECT_TRUE(program.IsEnabled("GameMenuStart"));
+  RunMenuEnablingPass();
+  EXPECT_TRUE(App()->MenuBar()->FindItem("GameMenuSoundVol", 4)->Enabled());
+  EXPECT_TRUE(SelectMenuItem(App()->MenuBar()->FindItem("GameMenuSoundVol", 4)));
+  EXPECT_EQ(App()->ItsSoundPlayer->RefVolume(), 4);
+
+  program.Close();
+  EXPECT_EQ(testing::ReportedExceptionCount(), reported + 1) << "nothing more at the end";
+  std::ifstream left(program.PrefsFolder(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), blocker);
+}
+
 TEST(GameProgram, QuitItemClosesTheWindowBeforeTheSettingsAreSaved) {
   GameProgram program;
   program.StoreSettings("A0001");

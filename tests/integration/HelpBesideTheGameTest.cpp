@@ -23,7 +23,7 @@ TEST(HelpBesideTheGame, ClosingTheGameWindowClosesHelpAndEndsTheProgram) {
   const Ref<HelpWindow> help = OpenHelp();
   ASSERT_TRUE(help);
   testing::ClickTab(*help->TabPanel1(), 3);
-  program.Window()->Show();  // the game in front, as after a click on it
+  testing::ActivateByWindowSystem(*program.Window());  // a click on the game window
 
   program.Close();
   EXPECT_FALSE(help->IsOpen());
@@ -54,12 +54,59 @@ TEST(HelpBesideTheGame, TheGameGoesOnWhileHelpIsOpen) {
   program.Start();
   program.Ticks(13);
   program.Choose("HelpApp");
-  program.Window()->Show();
+  testing::ActivateByWindowSystem(*program.Window());
   testing::SendMouseDown(*program.Window(), 312, 172);
   testing::SendMouseUp(*program.Window(), 312, 172);
   program.Ticks(3);
   EXPECT_FALSE(program.IsEnabled("GameMenuStart"));  // a game runs
   EXPECT_TRUE(OpenHelp());
+}
+
+// Guards that a click on the game window beside help (the window manager makes it the active
+// window; the program's own Show is not involved) gives it the menus and the shortcuts.
+TEST(HelpBesideTheGame, AClickOnTheGameWindowGivesItTheMenusAndTheShortcuts) {
+  GameProgram program;
+  program.Start();
+  program.Ticks(13);
+  ASSERT_TRUE(program.Choose("HelpApp"));
+  const Ref<HelpWindow> help = OpenHelp();
+  ASSERT_TRUE(program.IsEnabled("FileClose"));
+
+  testing::ActivateByWindowSystem(*program.Window());
+  EXPECT_TRUE(program.IsEnabled("GameMenuStart"));
+  EXPECT_TRUE(program.IsEnabled("GameMenuThread"));
+  EXPECT_FALSE(program.IsEnabled("FileClose"));
+  testing::SendKey(*program.Window(), "", 'W');
+  EXPECT_TRUE(help->IsOpen()) << "Cmd+W in the game window leaves help open";
+  testing::SendKey(*program.Window(), "", 'T');
+  program.Tick();
+  EXPECT_FALSE(program.IsEnabled("GameMenuStart")) << "Cmd+T started a game";
+
+  testing::ActivateByWindowSystem(*help);
+  EXPECT_TRUE(program.IsEnabled("FileClose"));
+  EXPECT_FALSE(program.IsEnabled("GameMenuThread"));
+  testing::SendKey(*help, "", 'W');
+  EXPECT_FALSE(help->IsOpen());
+  EXPECT_EQ(WindowAt(0), Ref<Window>(program.Window()));
+}
+
+TEST(HelpBesideTheGame, TheHelpCommandBringsAMinimisedHelpWindowBackInFront) {
+  GameProgram program;
+  program.Start();
+  program.Ticks(5);
+  ASSERT_TRUE(program.Choose("HelpApp"));
+  const Ref<HelpWindow> help = OpenHelp();
+  testing::ClickTab(*help->TabPanel1(), 4);
+  testing::ActivateByWindowSystem(*program.Window());
+  testing::MinimiseByWindowSystem(*help);
+  ASSERT_FALSE(help->InSight());
+
+  ASSERT_TRUE(program.Choose("HelpApp"));
+  EXPECT_EQ(OpenHelp(), help) << "the same window, not a new one";
+  EXPECT_TRUE(help->InSight());
+  EXPECT_EQ(WindowAt(0), Ref<Window>(help));
+  EXPECT_EQ(help->TabPanel1()->SelectedPage(), 4);
+  EXPECT_TRUE(program.IsEnabled("FileClose"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +21,9 @@
 #include <vector>
 
 #include "kit/ApplPreferences.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
-
-extern char** environ;
 
 // The store's save, run as a child process and killed, failed or cut off from the disk at each
 // of its system calls in turn: afterwards the preferences file must hold exactly its old or
@@ -32,77 +33,15 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FindProgram;
+using testing::Outcome;
 using testing::ReadBytes;
+using testing::RunProgram;
 
 constexpr const char* kName = "まわりんの設定";
 constexpr const char* kShadow = "まわりんの設定000001";
 const std::string kOldData = "A0451";
 const std::string kNewData = "I0992tail";
-
-// --- Child processes ---
-
-std::string FindProgram(const std::string& name) {
-  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  path += ":/usr/sbin:/sbin:/usr/bin:/bin";
-  std::stringstream dirs(path);
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const fs::path candidate = fs::path(dir) / name;
-    if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
-struct Outcome {
-  bool exited = false;
-  int code = -1;
-  int signal = 0;
-  std::string output;
-
-  bool Killed() const { return !exited && signal == SIGKILL; }
-};
-
-// Runs a program to its end with some variables of the environment replaced, its output kept.
-Outcome RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env_overrides,
-                   const fs::path& output_file, std::optional<rlim_t> file_size_limit = std::nullopt) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string key = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& o : env_overrides) replaced = replaced || o.rfind(key, 0) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), env_overrides.begin(), env_overrides.end());
-  std::vector<char*> c_argv, c_env;
-  for (const std::string& a : argv) c_argv.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) c_env.push_back(const_cast<char*>(e.c_str()));
-  c_argv.push_back(nullptr);
-  c_env.push_back(nullptr);
-
-  const int out = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    if (file_size_limit) {
-      const rlimit limit{*file_size_limit, *file_size_limit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    }
-    ::execve(c_argv[0], c_argv.data(), c_env.data());
-    ::_exit(127);
-  }
-  ::close(out);
-  Outcome outcome;
-  int status = 0;
-  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  outcome.exited = WIFEXITED(status);
-  outcome.code = outcome.exited ? WEXITSTATUS(status) : -1;
-  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  outcome.output = ReadBytes(output_file).value_or("");
-  return outcome;
-}
 
 // --- Where the preferences folder lies ---
 
@@ -132,6 +71,17 @@ class Place {
 
  protected:
   fs::path config_;
+};
+
+// A Preferences folder where the name of the temporary folder is taken by a plain file, so that
+// the shadow goes beside the settings file.
+class NoTemporaryFolderPlace : public Place {
+ public:
+  using Place::Place;
+  void Reset() override {
+    Place::Reset();
+    testing::WriteBytes(config_ / ".TemporaryItems", "taken");
+  }
 };
 
 bool Command(const std::vector<std::string>& argv, const fs::path& scratch) {
@@ -270,6 +220,23 @@ class TracedSave {
     return {};
   }
 
+  // Runs a whole save from the current state and traces, from then on, every file that it made
+  // (its shadows beside the settings file have names that only a run can tell).
+  void FollowMadeFiles() {
+    const Outcome o = RunProgram({FindProgram("strace"), "-qq", "-o", Trace().string(), "-e", "trace=openat",
+                                  MAWARIN_PREFS_CHILD, place_.Config().string(), kNewData, "--name-seed", kNameSeed},
+                                 {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
+    EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+    for (const Call& c : ParseTrace(ReadBytes(Trace()).value_or(""))) {
+      const std::size_t open = c.line.find(", \"");
+      const std::size_t close = c.line.find('"', open + 3);
+      if (c.line.find("O_EXCL") == std::string::npos || open == std::string::npos || close == std::string::npos) {
+        continue;
+      }
+      made_.push_back(Unescape(c.line.substr(open + 3, close - open - 3)));
+    }
+  }
+
   // The calls of an undisturbed save (with the given injections) from the current state.
   std::vector<Call> Reference(const std::vector<std::string>& injections = {}) {
     const Outcome o = Run(injections);
@@ -281,12 +248,15 @@ class TracedSave {
     const fs::path c = place_.Config();
     const fs::path t = c / ".TemporaryItems";
     std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-y", "-o", Trace().string()};
-    for (const fs::path& p : {c, t, c / kName, t / kShadow, c / (std::string("._") + kName),
-                              t / (std::string("._") + kShadow)}) {
-      argv.insert(argv.end(), {"-P", p.string()});
+    std::vector<fs::path> traced = {c, t, c / kName, t / kShadow, c / (std::string("._") + kName),
+                                    t / (std::string("._") + kShadow)};
+    for (const fs::path& made : made_) {
+      traced.push_back(made);
+      traced.push_back(made.parent_path() / ("._" + made.filename().string()));
     }
+    for (const fs::path& p : traced) argv.insert(argv.end(), {"-P", p.string()});
     for (const std::string& i : injections) argv.insert(argv.end(), {"-e", "inject=" + i});
-    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), kNewData});
+    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), kNewData, "--name-seed", kNameSeed});
     // LeakSanitizer cannot work under a tracer.
     return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
   }
@@ -316,10 +286,28 @@ class TracedSave {
   }
 
  private:
+  // The same unguessable names in every run, so that the shadows of one run name those of all.
+  static constexpr const char* kNameSeed = "20261213";
+
   fs::path Trace() const { return scratch_ / "trace.txt"; }
+
+  // A path as strace shows it: bytes beyond ASCII in octal.
+  static std::string Unescape(const std::string& shown) {
+    std::string bytes;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] == '\\' && i + 3 < shown.size() && std::isdigit(static_cast<unsigned char>(shown[i + 1]))) {
+        bytes.push_back(static_cast<char>(std::stoi(shown.substr(i + 1, 3), nullptr, 8)));
+        i += 3;
+      } else {
+        bytes.push_back(shown[i]);
+      }
+    }
+    return bytes;
+  }
 
   const Place& place_;
   fs::path scratch_;
+  std::vector<fs::path> made_;
 };
 
 // --- Checks ---
@@ -332,6 +320,20 @@ void SaveOld(const std::optional<std::string>& old) {
   prefs->Restore();
   prefs->SetData(*old);
   prefs->Save();
+}
+
+// Whatever lies in the Preferences folder beside the settings file, its companion and the
+// temporary folder (and an ext4 image's lost+found), and whatever lies in the temporary folder.
+std::vector<std::string> Leftovers(const fs::path& config) {
+  const std::vector<std::string> expected = {kName, std::string("._") + kName, ".TemporaryItems", "lost+found"};
+  std::vector<std::string> found;
+  for (const std::string& name : testing::Names(config)) {
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) found.push_back(name);
+  }
+  if (fs::is_directory(config / ".TemporaryItems")) {
+    for (const std::string& name : testing::Names(config / ".TemporaryItems")) found.push_back(".TemporaryItems/" + name);
+  }
+  return found;
 }
 
 // What the file holds after a disturbed save; it must be whole, with its codes, and the store
@@ -360,6 +362,7 @@ Held CheckWholeAndUsable(const fs::path& config, const std::optional<std::string
   EXPECT_EQ(ReadBytes(config / kName), "00after");
   EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
   EXPECT_FALSE(fs::exists(config / (std::string(kName) + "_1"))) << "the file was not taken for another's";
+  EXPECT_EQ(Leftovers(config), std::vector<std::string>{}) << "the next save removes what a disturbed one left";
   return held;
 }
 
@@ -383,7 +386,16 @@ class PrefsCrashTest : public ::testing::Test {
   // Kills the save at each of its calls in turn, cutting the power after each kill when asked.
   void KillAtEveryCall(const std::optional<std::string>& old, const std::vector<Injection>& also = {},
                        bool cut_power = false) {
+    DisturbEveryCall(old, "signal=KILL", also, cut_power);
+  }
+
+  // Makes each call of the save in turn fail with the error, or kills the save there.
+  void DisturbEveryCall(const std::optional<std::string>& old, const std::string& action,
+                        const std::vector<Injection>& also = {}, bool cut_power = false) {
     TracedSave save(*place_, scratch_);
+    place_->Reset();
+    SaveOld(old);
+    save.FollowMadeFiles();
     place_->Reset();
     SaveOld(old);
     place_->Settle();
@@ -401,9 +413,10 @@ class PrefsCrashTest : public ::testing::Test {
     ASSERT_GE(calls.size(), 10u);
     ASSERT_TRUE(TracedSave::Find(calls, "fsync", "")) << "the save flushes";
 
+    const bool kill = action == "signal=KILL";
     int saw_new = 0;
     for (const Call& call : calls) {
-      SCOPED_TRACE("killed at " + call.line);
+      SCOPED_TRACE(action + " at " + call.line);
       place_->Reset();
       SaveOld(old);
       place_->Settle();
@@ -411,11 +424,24 @@ class PrefsCrashTest : public ::testing::Test {
       for (const std::string& e : extra) {
         if (e.rfind(call.name + ":", 0) != 0) injections.push_back(e);
       }
-      injections.push_back(TracedSave::At(call, "signal=KILL"));
+      injections.push_back(TracedSave::At(call, action));
       const Outcome o = save.Run(injections);
-      ASSERT_TRUE(o.Killed()) << "the save ran past its traced calls: " << o.output;
+      if (kill) {
+        ASSERT_TRUE(o.Killed()) << "the save ran past its traced calls: " << o.output;
+      } else {
+        ASSERT_TRUE(o.exited) << o.output;
+        ASSERT_TRUE(o.code == 0 || o.code == 3) << o.output;
+      }
       if (cut_power) place_->CutPower();
-      saw_new += CheckWholeAndUsable(place_->Config(), old) == Held::kNew;
+      const Held held = CheckWholeAndUsable(place_->Config(), old);
+      saw_new += held == Held::kNew;
+      if (!kill) {
+        // Never a failure reported as success, nor a success as failure.
+        EXPECT_EQ(o.code == 0, held == Held::kNew) << o.output;
+        if (o.code != 0) {
+          EXPECT_NE(o.output.find((place_->Config() / kName).string()), std::string::npos) << o.output;
+        }
+      }
       if (HasFatalFailure()) return;
     }
     EXPECT_GT(saw_new, 0) << "some kill came after the commit";
@@ -439,6 +465,20 @@ TEST_F(PrefsCrashTest, KilledAtAnyCallOfTheFirstSaveTheFileIsMissingOrNew) {
 TEST_F(PrefsCrashTest, KilledAtAnyCallWhereFilesCannotBeExchanged) {
   if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
   KillAtEveryCall(kOldData, {{"renameat2", "RENAME_EXCHANGE", "error=EINVAL"}});
+}
+
+TEST_F(PrefsCrashTest, KilledAtAnyCallWhereTheTemporaryFolderCannotBeHad) {
+  if (std::string why = Use(std::make_unique<NoTemporaryFolderPlace>(home_.Config())); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  KillAtEveryCall(kOldData);
+}
+
+TEST_F(PrefsCrashTest, DiskFullAtAnyCallWhereTheTemporaryFolderCannotBeHad) {
+  if (std::string why = Use(std::make_unique<NoTemporaryFolderPlace>(home_.Config())); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  DisturbEveryCall(kOldData, "error=ENOSPC");
 }
 
 TEST_F(PrefsCrashTest, KilledAtAnyCallOnAFilesystemWithoutAttributes) {
@@ -486,14 +526,14 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
       {"the shadow cannot be made", {{"openat", "O_EXCL", "error=EACCES"}}, Held::kOld, 3},
       {"closing the shadow fails", {{"close", shadow, "error=EIO"}}, Held::kOld, 3},
       {"no room for the codes", {{"setxattr", kShadow, "error=ENOSPC"}}, Held::kOld, 3},
-      {"the shadow's flush fails", {{"fsync", shadow, "error=EIO"}}, Held::kOld, 0},
-      {"no room to flush the shadow", {{"fsync", shadow, "error=ENOSPC"}}, Held::kOld, 0},
+      {"the shadow's flush fails", {{"fsync", shadow, "error=EIO"}}, Held::kOld, 3},
+      {"no room to flush the shadow", {{"fsync", shadow, "error=ENOSPC"}}, Held::kOld, 3},
       {"no exchange on this filesystem", {{"renameat2", "RENAME_EXCHANGE", "error=EINVAL"}}, Held::kNew, 0},
       {"no exchange in this kernel", {{"renameat2", "RENAME_EXCHANGE", "error=ENOSYS"}}, Held::kNew, 0},
       {"shadow on another filesystem",
        {{"renameat2", "RENAME_EXCHANGE", "error=EXDEV"}, {"rename", kShadow, "error=EXDEV"}},
        Held::kOld,
-       0},
+       3},
       {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 0},
   };
   TracedSave save(*place_, scratch_);
@@ -523,6 +563,73 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
     EXPECT_EQ(testing::Names(place_->Config() / ".TemporaryItems"), std::vector<std::string>{});
     EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
   }
+}
+
+// Regression: many copies of the game quitting at once all chose the same free shadow name, and
+// all but one failed to make it and lost their settings. Each must save whole, one after another.
+TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
+  testing::TempConfigHome home;
+  const fs::path config = home.Config();
+  const fs::path outputs = home.Home() / "outputs";
+  fs::create_directories(outputs);
+  SaveOld(kOldData);
+  constexpr int kCopies = 40;
+
+  int release[2], ready[2];
+  ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  std::vector<pid_t> copies;
+  std::vector<std::string> data;
+  for (int i = 0; i < kCopies; ++i) {
+    char copy_data[32];
+    std::snprintf(copy_data, sizeof copy_data, "C%03d1copy%d", i, i);  // record i, and whose
+    data.push_back(copy_data);
+    const std::string output = (outputs / std::to_string(i)).string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(release[0], 0);
+      ::dup2(ready[1], 1);
+      const int err = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      ::execl(MAWARIN_PREFS_CHILD, MAWARIN_PREFS_CHILD, config.c_str(), data.back().c_str(), "--hold", nullptr);
+      ::_exit(127);
+    }
+    copies.push_back(pid);
+  }
+  ::close(release[0]);
+  ::close(ready[1]);
+  // Each copy has read the settings and waits; then all are let go together.
+  int holding = 0;
+  char buffer[256];
+  for (ssize_t n; holding < kCopies && (n = ::read(ready[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) holding += static_cast<int>(std::count(buffer, buffer + n, '\n'));
+  }
+  ::close(ready[0]);
+  EXPECT_EQ(holding, kCopies);
+  ::close(release[1]);
+
+  for (int i = 0; i < kCopies; ++i) {
+    int status = 0;
+    while (::waitpid(copies[static_cast<std::size_t>(i)], &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "copy " << i << ": " << ReadBytes(outputs / std::to_string(i)).value_or("");
+  }
+  const std::optional<std::string> bytes = ReadBytes(config / kName);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(std::find(data.begin(), data.end(), bytes->substr(2)), data.end()) << *bytes;
+  EXPECT_EQ(bytes->substr(0, 2), "00");
+  EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
+  EXPECT_FALSE(fs::exists(config / (std::string(kName) + "_1")));
+
+  // A copy that removes the old contents just as another one commits may have to leave them;
+  // the next save takes them away.
+  auto next = New<ApplPreferences>(kName, "MWRN");
+  next->Restore();
+  EXPECT_EQ(next->GetData(), bytes->substr(2));
+  next->SetData("after");
+  next->Save();
+  EXPECT_EQ(Leftovers(config), std::vector<std::string>{});
 }
 
 // Regression: a write cut short must be carried on, not taken for the whole.

@@ -13,6 +13,8 @@
 
 #include "platform/FolderItem.h"
 #include "platform/TestSeams.h"
+#include "platform/TextOutputStream.h"
+#include "platform/WriteLock.h"
 
 namespace mawarin::testing {
 
@@ -65,6 +67,17 @@ inline ino_t Inode(const std::filesystem::path& path) {
   if (::lstat(path.c_str(), &st) != 0) return 0;
   return st.st_ino;
 }
+
+// A file that another save is writing at this moment: made and marked as such a save does.
+struct LiveWriter {
+  explicit LiveWriter(const std::filesystem::path& path, const std::string& bytes = "00half")
+      : out(TextOutputStream::CreateNew(New<FolderItem>(path))) {
+    out->Write(bytes);
+    lock = WriteLock::Take(*out);
+  }
+  Ref<TextOutputStream> out;
+  Ref<WriteLock> lock;
+};
 
 // For its lifetime, files behave as on a filesystem that keeps no user extended attributes.
 class NoExtendedAttributes {

@@ -34,8 +34,9 @@ class GameProgram {
   static constexpr double kTickUs = 32'000.0;
   static constexpr int kRoundsPerTick = 64;
 
-  GameProgram() {
-    SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+  // Over the built resources, or over another folder of them (the coded pictures, say).
+  explicit GameProgram(const std::string& resources_folder = MAWARIN_RESOURCES_DIR) {
+    SetResourcesFolder(resources_folder);
     ForgetLoadedResources();
     StartRecordingSounds();
     SetAltKey(false);

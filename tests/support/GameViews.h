@@ -58,7 +58,7 @@ inline Ref<Picture> Strip(std::int32_t width, std::int32_t glyph_height, Color (
 inline Color ScoreGlyph(std::int32_t g) { return ScoreGlyphColour(g); }
 inline Color LineGlyph(std::int32_t g) { return LineGlyphColour(g); }
 
-// Made once per test program: the coded pictures, and the built sounds and cursors.
+// Made once per test program: the coded pictures, and the built sounds, cursors and other pictures.
 inline std::string CodedResourcesFolder() {
   static TempFolder folder;
   static const bool made = [] {
@@ -81,11 +81,10 @@ inline std::string CodedResourcesFolder() {
     save(SolidPicture(50, 11, kMarkerColour), "StartPict.png");
     save(Strip(kScoreGlyphWidth, kScoreGlyphHeight, ScoreGlyph), "Digit1Pict.png");
     save(Strip(kLineGlyphWidth, kLineGlyphHeight, LineGlyph), "Digit2Pict.png");
+    // The rest as built: the sounds, the cursors and the pictures that carry no code.
     for (const auto& entry : std::filesystem::directory_iterator(MAWARIN_RESOURCES_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (entry.path().extension() == ".wav" || name.rfind("Cursor", 0) == 0) {
-        std::filesystem::copy_file(entry.path(), folder.Path() / name);
-      }
+      const std::filesystem::path target = folder.Path() / entry.path().filename();
+      if (!std::filesystem::exists(target)) std::filesystem::copy_file(entry.path(), target);
     }
     return true;
   }();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "game/AboutWindow.h"
 #include "game/Resources.h"
@@ -22,8 +24,38 @@ int OpenBoxes() {
   return boxes;
 }
 
+Ref<AboutWindow> OpenBox() {
+  for (int i = 0; i < WindowCount(); ++i) {
+    if (Ref<AboutWindow> box = RefCast<AboutWindow>(WindowAt(i))) return box;
+  }
+  return {};
+}
+
 class AboutWindowTest : public ::testing::Test {
  protected:
+  // Chooses the About item and, while the box is shown modally, takes the steps one per turn of
+  // its event loop (so that what a step sets off has happened before the next); then closes the
+  // box with a key, as the player does.
+  void WhileTheBoxIsShown(const std::vector<std::function<void(AboutWindow&)>>& steps) {
+    std::size_t next = 0;
+    Ref<Timer> turn = New<Timer>();
+    turn->SetPeriod(0);
+    turn->Action.Bind([&](Timer& timer) {
+      const Ref<AboutWindow> box = OpenBox();
+      if (!box) return;
+      if (next < steps.size()) {
+        steps[next++](*box);
+      } else {
+        timer.SetMode(Timer::kModeOff);
+        testing::SendKey(*box, " ");
+      }
+    });
+    turn->SetMode(Timer::kModeMultiple);
+    ASSERT_TRUE(SelectMenuItem(ApplSession::Item("AppleAbout")));
+    EXPECT_EQ(next, steps.size());
+    EXPECT_FALSE(OpenBox());
+  }
+
   ApplSession session_{MAWARIN_RESOURCES_DIR};
   testing::FakeInput input_;
 };
@@ -140,6 +172,58 @@ TEST_F(AboutWindowTest, TheAboutCommandShowsTheBoxModallyAndReturnsOnceItHasClos
   EXPECT_TRUE(seen_modal);
   EXPECT_EQ(OpenBoxes(), 0);
   EXPECT_EQ(WindowCount(), 2);  // the game and the help window stay
+}
+
+TEST_F(AboutWindowTest, TheBoxStaysInFrontOfTheWindowItBlocksWhenTheWindowSystemActivatesThat) {
+  bool box_in_front = false;
+  WhileTheBoxIsShown({
+      [&](AboutWindow&) { testing::ActivateByWindowSystem(*session_.Game()); },
+      [&](AboutWindow& box) { box_in_front = WindowAt(0) == SelfRef(&box) && box.InSight(); },
+  });
+  EXPECT_TRUE(box_in_front);
+}
+
+// Guards that a window manager which minimises the box anyway (one that shows a minimise button
+// on it) never leaves the player with a game window that ignores every click and nothing on the
+// screen saying why.
+TEST_F(AboutWindowTest, TheBoxComesBackWhenTheWindowSystemMinimisesItWhileTheGameIsInSight) {
+  bool back = false;
+  WhileTheBoxIsShown({
+      [](AboutWindow& box) { testing::MinimiseByWindowSystem(box); },
+      [&](AboutWindow& box) { back = box.InSight() && WindowAt(0) == SelfRef(&box); },
+  });
+  EXPECT_TRUE(back);
+}
+
+TEST_F(AboutWindowTest, ABoxMinimisedTogetherWithTheGameComesBackWithIt) {
+  bool stayed_minimised = false;
+  bool back = false;
+  WhileTheBoxIsShown({
+      [&](AboutWindow& box) {
+        testing::MinimiseByWindowSystem(*session_.Game());
+        testing::MinimiseByWindowSystem(box);
+      },
+      [&](AboutWindow& box) { stayed_minimised = !box.InSight(); },
+      [&](AboutWindow&) { testing::RestoreByWindowSystem(*session_.Game()); },
+      [&](AboutWindow& box) { back = box.InSight(); },
+  });
+  EXPECT_TRUE(stayed_minimised) << "nothing it blocks is in sight: the box may stay minimised";
+  EXPECT_TRUE(back);
+}
+
+TEST_F(AboutWindowTest, TheBoxAndEveryWindowCarryTheProgramsIcon) {
+  const Ref<AboutWindow> box = implicit::AboutWindow();
+  for (Window* window : {static_cast<Window*>(box.Get()), session_.Game().Get()}) {
+    const Ref<Picture> icon = testing::WindowIcon(*window, 32);
+    ASSERT_TRUE(icon) << window->Title();
+    ASSERT_EQ(icon->Width(), 32);
+    for (std::int32_t y = 0; y < 32; y += 3) {
+      for (std::int32_t x = 0; x < 32; x += 3) {
+        ASSERT_EQ(icon->Graphics()->Pixel(x, y), IconPict()->Graphics()->Pixel(x, y)) << x << "," << y;
+      }
+    }
+  }
+  box->Close();
 }
 
 }  // namespace

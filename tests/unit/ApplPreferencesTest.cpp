@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <random>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/ApplPreferences.h"
@@ -391,14 +399,22 @@ TEST_F(ApplPreferencesFileTest, UnreadableOwnFileRaisesAndKeepsTheRestoredCopy) 
 
 TEST_F(ApplPreferencesFileTest, NoPreferencesFolderRaisesNilObject) {
   WriteBytes(config_.parent_path() / "blocker", "");
-  ::setenv("XDG_CONFIG_HOME", (config_.parent_path() / "blocker" / "config").c_str(), 1);
+  const fs::path wanted = config_.parent_path() / "blocker" / "config";
+  ::setenv("XDG_CONFIG_HOME", wanted.c_str(), 1);
   auto prefs = Prefs();
-  EXPECT_THROW(prefs->Restore(), NilObjectException);
+  try {
+    prefs->Restore();
+    ADD_FAILURE() << "no exception";
+  } catch (const NilObjectException& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(wanted.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(ENOTDIR)), std::string::npos) << message;
+  }
   prefs->SetData("x");
   EXPECT_THROW(prefs->Save(), NilObjectException);
 }
 
-TEST_F(ApplPreferencesFileTest, ThingsPlantedAtTheShadowsNameAreLeftAloneAndNeverWritten) {
+TEST_F(ApplPreferencesFileTest, ThingsFoundAtTheShadowsNameAreLeftAloneAndNeverWritten) {
   const fs::path victim = home_.Home() / "victim";
   const std::string shadow = std::string(kName) + "000001";
   struct Case {
@@ -409,7 +425,7 @@ TEST_F(ApplPreferencesFileTest, ThingsPlantedAtTheShadowsNameAreLeftAloneAndNeve
       {"link to a file", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v, at); }},
       {"dangling link", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v.string() + "-new", at); }},
       {"fifo", [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0600); }},
-      {"foreign file", [](const fs::path& at, const fs::path&) { WriteFileWithCodes(at, "00theirs", "PREF", "MWRN"); }},
+      {"folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at / "inside"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -429,17 +445,82 @@ TEST_F(ApplPreferencesFileTest, ThingsPlantedAtTheShadowsNameAreLeftAloneAndNeve
     EXPECT_EQ(ReadBytes(victim), "victim");
     EXPECT_FALSE(fs::exists(victim.string() + "-new"));
     EXPECT_EQ(Names(Temporary()), std::vector<std::string>{shadow}) << "only the plant is left";
-    if (std::string(c.label) == "foreign file") {
-      EXPECT_EQ(ReadBytes(Temporary() / shadow), "00theirs");
-    }
   }
 }
 
+TEST_F(ApplPreferencesFileTest, AnotherSavesShadowIsLeftToItAndALeftoverRemoved) {
+  const std::string stem = kName;
+  fs::create_directories(Temporary());
+  ::chmod(Temporary().c_str(), 0700);
+  WriteOwn("", "00old");
+  testing::LiveWriter other_save(Temporary() / (stem + "000001"), "00theirs");
+  WriteBytes(Temporary() / (stem + "000002"), std::string(4096, 'x'));  // a killed save's
+
+  auto prefs = Prefs();
+  prefs->Restore();
+  prefs->SetData("new");
+  prefs->Save();
+
+  EXPECT_EQ(ReadBytes(File()), "00new");
+  EXPECT_EQ(Names(Temporary()), std::vector<std::string>{stem + "000001"});
+  EXPECT_EQ(ReadBytes(Temporary() / (stem + "000001")), "00theirs");
+}
+
+// The names made in some folders from now on, as the system reports them: a shadow that was
+// made and then removed again shows here all the same.
+class CreationWatch {
+ public:
+  CreationWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  ~CreationWatch() { ::close(fd_); }
+  CreationWatch(const CreationWatch&) = delete;
+  CreationWatch& operator=(const CreationWatch&) = delete;
+
+  void Watch(const fs::path& folder) {
+    const int wd = ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_DONT_FOLLOW | IN_ONLYDIR);
+    if (wd >= 0) folders_[wd] = folder;
+  }
+  // The names made in the folder since the watch began.
+  std::vector<std::string> Made(const fs::path& folder) {
+    Drain();
+    std::vector<std::string> names;
+    for (const auto& [at, name] : made_) {
+      if (at == folder) names.push_back(name);
+    }
+    return names;
+  }
+
+ private:
+  void Drain() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        if (event->len > 0 && folders_.count(event->wd)) made_.emplace_back(folders_[event->wd], event->name);
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
+  }
+
+  int fd_;
+  std::map<int, fs::path> folders_;
+  std::vector<std::pair<fs::path, std::string>> made_;
+};
+
+bool IsHiddenShadow(const std::string& name) {
+  return std::regex_match(name, std::regex("\\." + std::string(kName) + "\\.[a-z2-7]{12}"));
+}
+
+// Where the temporary folder's name is taken by a link, a file or another user's folder, the
+// shadow must not go through it, nor may the file be written in place: the shadow goes beside
+// the file. Watched as it happens, because the shadow is gone by the end of the save.
 TEST_F(ApplPreferencesFileTest, UnsafeTemporaryFolderNeverRedirectsTheWrite) {
   const fs::path elsewhere = home_.Home() / "elsewhere";
+  const fs::path old_inode = home_.Home() / "old-inode";
+  enum class Shadow { kInTemporaryFolder, kBesideTheFile };
   struct Case {
     const char* label;
     void (*make)(const fs::path& temporary, const fs::path& elsewhere);
+    Shadow shadow;
     bool needs_root;
   };
   const Case cases[] = {
@@ -449,29 +530,34 @@ TEST_F(ApplPreferencesFileTest, UnsafeTemporaryFolderNeverRedirectsTheWrite) {
          ::chmod(e.c_str(), 0700);
          fs::create_directory_symlink(e, t);
        },
-       false},
+       Shadow::kBesideTheFile, false},
+      {"a plain file", [](const fs::path& t, const fs::path&) { WriteBytes(t, "x"); }, Shadow::kBesideTheFile, false},
       {"ours, open to everyone",
        [](const fs::path& t, const fs::path&) {
          fs::create_directory(t);
          ::chmod(t.c_str(), 0777);
        },
-       false},
+       Shadow::kInTemporaryFolder, false},
       {"someone else's",
        [](const fs::path& t, const fs::path&) {
          fs::create_directory(t);
          ::chmod(t.c_str(), 0777);
          ::chown(t.c_str(), 65534, 65534);
        },
-       true},
+       Shadow::kBesideTheFile, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     if (c.needs_root && ::geteuid() != 0) continue;
     fs::remove_all(config_);
     fs::remove_all(elsewhere);
+    fs::remove(old_inode);
     fs::create_directories(config_);
     WriteOwn("", "00old");
+    fs::create_hard_link(File(), old_inode);  // sees any write into the file itself
     c.make(Temporary(), elsewhere);
+    CreationWatch watch;
+    for (const fs::path& folder : {config_, Temporary(), elsewhere}) watch.Watch(folder);
 
     auto prefs = Prefs();
     prefs->Restore();
@@ -480,15 +566,80 @@ TEST_F(ApplPreferencesFileTest, UnsafeTemporaryFolderNeverRedirectsTheWrite) {
 
     EXPECT_EQ(ReadBytes(File()), "00new");
     EXPECT_EQ(New<FolderItem>(File())->MacCreator(), "MWRN");
+    EXPECT_EQ(ReadBytes(old_inode), "00old") << "the file was written in place";
+    EXPECT_EQ(watch.Made(elsewhere), std::vector<std::string>{});
+    const std::vector<std::string> beside = watch.Made(config_);
+    if (c.shadow == Shadow::kBesideTheFile) {
+      EXPECT_EQ(watch.Made(Temporary()), std::vector<std::string>{});
+      ASSERT_EQ(beside.size(), 1u);
+      EXPECT_TRUE(IsHiddenShadow(beside[0])) << beside[0];
+    } else {
+      EXPECT_EQ(watch.Made(Temporary()), std::vector<std::string>{std::string(kName) + "000001"});
+      EXPECT_EQ(beside, std::vector<std::string>{});
+      struct stat st {};
+      ::lstat(Temporary().c_str(), &st);
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    EXPECT_EQ(Names(config_), (std::vector<std::string>{".TemporaryItems", kName})) << "no shadow left beside";
     if (fs::exists(elsewhere)) {
       EXPECT_TRUE(fs::is_empty(elsewhere));
     }
-    struct stat st {};
-    ASSERT_EQ(::lstat(Temporary().c_str(), &st), 0);
-    if (S_ISDIR(st.st_mode)) {
-      EXPECT_TRUE(fs::is_empty(Temporary()));
-    }
   }
+}
+
+// A settings file kept with the user's dotfiles and linked into place: read through the link,
+// replaced where it lies, with its permission bits, and the link stays.
+TEST_F(ApplPreferencesFileTest, LinkedSettingsFileIsReplacedWhereItLies) {
+  const fs::path dotfiles = home_.Home() / "dotfiles";
+  fs::create_directories(dotfiles);
+  WriteFileWithCodes(dotfiles / "mawarin", "00A0451", "PREF", "MWRN");
+  ::chmod((dotfiles / "mawarin").c_str(), 0444);
+  fs::create_symlink(dotfiles / "mawarin", File());
+
+  auto prefs = Prefs();
+  prefs->Restore();
+  EXPECT_EQ(prefs->GetData(), "A0451");
+  prefs->SetData("I0992");
+  prefs->Save();
+
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_EQ(ReadBytes(dotfiles / "mawarin"), "00I0992");
+  struct stat st {};
+  ASSERT_EQ(::stat((dotfiles / "mawarin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_FALSE(fs::exists(File("_1")));
+  EXPECT_FALSE(fs::exists(Temporary())) << "the shadow went beside the real file";
+  EXPECT_EQ(Names(dotfiles / ".TemporaryItems"), std::vector<std::string>{});
+}
+
+// Regression: a save that fails must say so, once, with the file and the reason, and keep the
+// file as it was.
+TEST_F(ApplPreferencesFileTest, FailedSaveRaisesOneErrorNamingTheFileAndTheReason) {
+  WriteOwn("", "00old");
+  auto prefs = Prefs();
+  prefs->Restore();
+  prefs->SetData(std::string(100, 'd'));
+
+  // Writes past 10 bytes fail with EFBIG, as a full disk or a quota would make them fail.
+  struct rlimit saved {};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto saved_handler = ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit small{10, saved.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::string message;
+  try {
+    prefs->Save();
+  } catch (const IOException& e) {
+    message = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, saved_handler);
+
+  EXPECT_NE(message.find(File().string()), std::string::npos) << message;
+  EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+  EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+  EXPECT_EQ(ReadBytes(File()), "00old");
+  EXPECT_EQ(Names(Temporary()), std::vector<std::string>{});
 }
 
 TEST_F(ApplPreferencesFileTest, WithoutExtendedAttributesTheStoreStillKnowsItsOwnFile) {

@@ -1,0 +1,202 @@
+#include "tests/e2e/DesktopGame.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+
+#include "tests/harness/WaitUntil.h"
+
+namespace mawarin::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Text on the light menus: black when the item is enabled, grey when it is not.
+constexpr int kInk = 215;
+constexpr int kEnabledInk = 100;
+
+fs::path MakeHome() {
+  std::string pattern = (fs::temp_directory_path() / "mawarin-desktop-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+// Runs of columns (or rows) that hold ink, joined across gaps up to `gap`; each as [begin, end).
+std::vector<std::pair<int, int>> Runs(const std::vector<bool>& inked, int gap) {
+  std::vector<std::pair<int, int>> runs;
+  for (int i = 0; i < static_cast<int>(inked.size()); ++i) {
+    if (!inked[static_cast<std::size_t>(i)]) continue;
+    if (!runs.empty() && i - runs.back().second <= gap) {
+      runs.back().second = i + 1;
+    } else {
+      runs.emplace_back(i, i + 1);
+    }
+  }
+  return runs;
+}
+
+}  // namespace
+
+DesktopGame::DesktopGame(Options options)
+    : home_(MakeHome()), artifacts_(fs::path(MAWARIN_E2E_ARTIFACTS) / options.name) {
+  fs::create_directories(artifacts_);
+  display_ = std::make_unique<harness::VirtualDisplay>(harness::VirtualDisplay::Options{
+      .width = options.width, .height = options.height, .window_manager = options.window_manager,
+      .log_folder = artifacts_});
+  if (!display_->Ok()) {
+    error_ = display_->Error();
+    return;
+  }
+  x_ = std::make_unique<XClient>(display_->Name());
+  tools_ = std::make_unique<harness::XTools>(display_->Environment());
+  std::map<std::string, std::string> environment = display_->Environment();
+  environment["HOME"] = home_.string();
+  environment["XDG_CONFIG_HOME"] = (home_ / "config").string();
+  program_ = harness::ChildProcess({.arguments = {MAWARIN_PROGRAM},
+                                    .environment = environment,
+                                    .unset = {"QT_QPA_PLATFORM"},
+                                    .output = artifacts_ / "program.log"});
+  game_ = WaitForWindow(kGameTitle, 30s);
+  if (game_ == 0) error_ = "the main window did not appear (see " + (artifacts_ / "program.log").string() + ")";
+}
+
+DesktopGame::~DesktopGame() {
+  program_.Stop();
+  x_.reset();
+  display_.reset();
+  std::error_code ignored;
+  fs::remove_all(home_, ignored);
+}
+
+WindowId DesktopGame::WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
+  WindowId found = 0;
+  harness::WaitUntil(
+      [&] {
+        found = x_->FindWindow(title);
+        return found != 0 && x_->Viewable(found);
+      },
+      limit);
+  return found != 0 && x_->Viewable(found) ? found : 0;
+}
+
+Box DesktopGame::Content(WindowId window, int content_height) {
+  const Box client = SettledClientBox(window);
+  return {client.x, client.Bottom() - content_height, client.width, content_height};
+}
+
+Box DesktopGame::Disc() {
+  const Box content = Content(game_, kGameContentHeight);
+  return {content.x + 80, content.y, 192, 192};
+}
+
+bool DesktopGame::Click(int x, int y) {
+  // Not --sync: that waits for the pointer to move, forever when it is there already.
+  return tools_->Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+bool DesktopGame::Key(const std::string& keys) { return tools_->Xdotool({"key", keys}); }
+
+Box DesktopGame::SettledClientBox(WindowId window) {
+  // The window manager may still be moving the window into place (openbox animates a window back
+  // from its minimised state): the box counts once it has stayed put for a while.
+  Box box = x_->ClientBox(window);
+  auto since = std::chrono::steady_clock::now();
+  harness::WaitUntil(
+      [&] {
+        const Box now = x_->ClientBox(window);
+        if (now.x != box.x || now.y != box.y || now.width != box.width || now.height != box.height) {
+          box = now;
+          since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since >= 200ms;
+      },
+      5s);
+  return box;
+}
+
+std::vector<int> DesktopGame::MenuTitleCentres(WindowId window, int content_height) {
+  const Box client = SettledClientBox(window);
+  const Box bar{client.x, client.y, client.width, client.height - content_height};
+  const harness::ScreenImage strip = x_->Grab(bar);
+  std::vector<bool> inked(static_cast<std::size_t>(strip.Width()), false);
+  for (int x = 0; x < strip.Width(); ++x) {
+    for (int y = 0; y < strip.Height(); ++y) {
+      if (strip.At(x, y).Luminance() < kEnabledInk) inked[static_cast<std::size_t>(x)] = true;
+    }
+  }
+  std::vector<int> centres;
+  for (const auto& [begin, end] : Runs(inked, 8)) centres.push_back(bar.x + (begin + end) / 2);
+  return centres;
+}
+
+std::vector<DesktopGame::MenuItemShown> DesktopGame::OpenMenu(WindowId window, int content_height, int menu) {
+  const std::vector<int> titles = MenuTitleCentres(window, content_height);
+  if (static_cast<int>(titles.size()) <= menu || !MenusClosed()) return {};
+  const Box client = SettledClientBox(window);
+  const int bar_middle = client.y + (client.height - content_height) / 2;
+  if (!Click(titles[static_cast<std::size_t>(menu)], bar_middle)) return {};
+  std::vector<Box> popups;
+  harness::WaitUntil([&] { return !(popups = x_->Popups()).empty(); }, 5s);
+  if (popups.empty()) return {};
+  // Let the menu finish drawing: its text is there once two grabs agree.
+  harness::ScreenImage shown;
+  harness::WaitUntil(
+      [&] {
+        const harness::ScreenImage again = x_->Grab(popups.back());
+        const bool same = !shown.Empty() && again.Width() == shown.Width() && [&] {
+          for (int y = 0; y < again.Height(); ++y) {
+            for (int x = 0; x < again.Width(); ++x) {
+              if (!again.At(x, y).Near(shown.At(x, y), 0)) return false;
+            }
+          }
+          return true;
+        }();
+        shown = again;
+        return same;
+      },
+      5s);
+  std::vector<bool> inked(static_cast<std::size_t>(shown.Height()), false);
+  std::vector<int> darkest(static_cast<std::size_t>(shown.Height()), 255);
+  for (int y = 0; y < shown.Height(); ++y) {
+    for (int x = 8; x < shown.Width() - 8; ++x) {
+      const int ink = shown.At(x, y).Luminance();
+      darkest[static_cast<std::size_t>(y)] = std::min(darkest[static_cast<std::size_t>(y)], ink);
+      if (ink < kInk) inked[static_cast<std::size_t>(y)] = true;
+    }
+  }
+  std::vector<MenuItemShown> items;
+  for (const auto& [begin, end] : Runs(inked, 4)) {
+    if (end - begin <= 3) continue;  // a separator line
+    int ink = 255;
+    for (int y = begin; y < end; ++y) ink = std::min(ink, darkest[static_cast<std::size_t>(y)]);
+    items.push_back({{shown.Area().x, shown.Area().y + begin, shown.Width(), end - begin}, ink < kEnabledInk});
+  }
+  return items;
+}
+
+bool DesktopGame::MenusClosed() {
+  return harness::WaitUntil([&] { return x_->Popups().empty(); }, 5s);
+}
+
+bool DesktopGame::ChooseMenuItem(WindowId window, int content_height, int menu, int item) {
+  const std::vector<MenuItemShown> items = OpenMenu(window, content_height, menu);
+  if (static_cast<int>(items.size()) <= item) {
+    if (!items.empty()) Key("Escape");
+    return false;
+  }
+  const Box& box = items[static_cast<std::size_t>(item)].box;
+  return Click(box.x + box.width / 3, box.y + box.height / 2) && MenusClosed();
+}
+
+std::optional<bool> DesktopGame::ItemEnabled(WindowId window, int content_height, int menu, int item) {
+  const std::vector<MenuItemShown> items = OpenMenu(window, content_height, menu);
+  if (!items.empty()) {
+    Key("Escape");
+    MenusClosed();
+  }
+  if (static_cast<int>(items.size()) <= item) return std::nullopt;
+  return items[static_cast<std::size_t>(item)].enabled;
+}
+
+}  // namespace mawarin::e2e

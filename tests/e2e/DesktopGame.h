@@ -1,0 +1,104 @@
+#pragma once
+
+// The built program on a private X display of its own (with openbox on it, or bare), driven with
+// real pointer and key input through xdotool and read back from the X server.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/ScreenImage.h"
+#include "tests/harness/VirtualDisplay.h"
+#include "tests/harness/XClient.h"
+#include "tests/harness/XTools.h"
+
+namespace mawarin::e2e {
+
+using harness::Box;
+using harness::XClient;
+using WindowId = XClient::WindowId;
+
+inline constexpr const char* kGameTitle = "まわりん";
+inline constexpr const char* kHelpTitle = "まわりんの説明";
+inline constexpr const char* kAboutTitle = "まわりんについて";
+inline constexpr int kGameContentHeight = 192;
+inline constexpr int kHelpContentHeight = 370;
+
+// The game's menus along its bar, and the items of each that the tests choose.
+enum Menu { kFileMenu = 0, kEditMenu = 1, kGameMenu = 2, kHelpMenu = 3 };
+inline constexpr int kFileClose = 0;
+inline constexpr int kGameStart = 0;
+inline constexpr int kGameHighSpeed = 1;
+inline constexpr int kHelpAbout = 0;
+inline constexpr int kHelpHelp = 1;
+
+class DesktopGame {
+ public:
+  struct Options {
+    bool window_manager = true;
+    int width = 1024;
+    int height = 768;
+    std::string name;  // names the folder of this run's logs and screenshots
+  };
+
+  // One item of an open menu, as the screen shows it.
+  struct MenuItemShown {
+    Box box;
+    bool enabled = false;
+  };
+
+  explicit DesktopGame(Options options);
+  ~DesktopGame();
+  DesktopGame(const DesktopGame&) = delete;
+  DesktopGame& operator=(const DesktopGame&) = delete;
+
+  // Empty when the display, the window manager and the program came up with the main window;
+  // otherwise what went wrong.
+  const std::string& Error() const { return error_; }
+
+  XClient& X() { return *x_; }
+  harness::XTools& Tools() { return *tools_; }
+  harness::ChildProcess& Program() { return program_; }
+  WindowId Game() const { return game_; }
+  std::filesystem::path SettingsFile() const { return home_ / "config" / "まわりんの設定"; }
+  std::filesystem::path Artifact(const std::string& file) const { return artifacts_ / file; }
+
+  // The window of that title once it is on the screen; 0 when it did not come within the limit.
+  WindowId WaitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(15));
+  // The window's client area once the window manager has it in place, in root coordinates.
+  Box SettledClientBox(WindowId window);
+  // The window's content below its menu bar, in root coordinates.
+  Box Content(WindowId window, int content_height);
+  // The disc's field of the game window, in root coordinates.
+  Box Disc();
+
+  bool Click(int x, int y);
+  bool Key(const std::string& keys);
+  // Opens menu `menu` of the window by a click on its title and reads its items; empty when no
+  // menu came up. The pointer stays on the title, so that no item is highlighted.
+  std::vector<MenuItemShown> OpenMenu(WindowId window, int content_height, int menu);
+  // Opens the menu and clicks the item; false when the menu or the item was not there.
+  bool ChooseMenuItem(WindowId window, int content_height, int menu, int item);
+  // Whether the item is enabled, read from the opened menu, which is closed again with Escape.
+  std::optional<bool> ItemEnabled(WindowId window, int content_height, int menu, int item);
+  // Waits until no menu is open.
+  bool MenusClosed();
+
+ private:
+  std::vector<int> MenuTitleCentres(WindowId window, int content_height);
+
+  std::string error_;
+  std::filesystem::path home_;
+  std::filesystem::path artifacts_;
+  std::unique_ptr<harness::VirtualDisplay> display_;
+  std::unique_ptr<XClient> x_;
+  std::unique_ptr<harness::XTools> tools_;
+  harness::ChildProcess program_;
+  WindowId game_ = 0;
+};
+
+}  // namespace mawarin::e2e

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the game window's content shows on the screen, read against the program's own pictures:
+// whether the start button is enabled, whether a mark stands on the ring, which history lines are
+// filled, the figures of the score panel and where the disc's arrow points.
+//
+// On a screen of another ratio than 1 (1.5, 2) the program draws the pictures' twins of twice the
+// pixels, at the ratio: the content is read through it, each logical pixel the mean of the device
+// pixels it covers, against the twins as the screen shows them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Picture.h"
+#include "tests/harness/ScreenImage.h"
+
+namespace mawarin::e2e {
+
+class GameScreen {
+ public:
+  static constexpr int kWidth = 352;
+  static constexpr int kHeight = 192;
+
+  explicit GameScreen(const std::string& resources_folder, double ratio = 1.0);
+  // Whether every picture loaded.
+  bool Ok() const;
+
+  // Takes the content's pixels (kWidth x kHeight logical pixels, at the ratio) to read from.
+  void Show(harness::ScreenImage content);
+  double Ratio() const { return ratio_; }
+  // A logical length in device pixels.
+  int Device(double logical) const;
+
+  bool ButtonEnabled() const;
+  bool MarkShown() const;
+  // Line 1 to 10 of the history panel.
+  bool HistoryLineFilled(int line) const;
+  // A centred figure of the score panel (0 to 100) whose glyphs begin at row `top`.
+  std::optional<int> Figure(int top) const;
+  // The position (0 to 31) at which the disc is drawn: the frame of the disc picture, slow or
+  // fast row, that the screen matches best.
+  int DiscPosition() const;
+
+ private:
+  // Whether the content at (left, top) shows the picture's rectangle (sx, sy, w, h): pixel for
+  // pixel at ratio 1, closely on average at other ratios.
+  bool Shows(const Ref<Picture>& picture, int left, int top, int sx, int sy, int w, int h) const;
+  double Difference(const Ref<Picture>& picture, int left, int top, int sx, int sy, int w, int h) const;
+  double FigureDifference(int top, const std::string& text, double shift) const;
+  harness::Rgb At(int x, int y) const;
+  void MakeDiscFrames();
+
+  double ratio_;
+  harness::ScreenImage content_;  // as the screen has it
+  std::vector<harness::Rgb> logical_;  // each logical pixel, at ratios other than 1
+  Ref<Picture> back_, button_, panel_l_, patch_r_, digits_, wheel_;
+  Ref<Picture> dense_patch_r_, dense_digits_;  // the twins themselves, in their own pixels
+  std::vector<std::vector<harness::Rgb>> disc_frames_;
+};
+
+}  // namespace mawarin::e2e

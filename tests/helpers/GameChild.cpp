@@ -1,0 +1,53 @@
+// Runs the whole game offscreen, as a player would for a moment, so that a test can run it as
+// another user or in a settings folder it has prepared: the start-up, some ticks of the game
+// clock (on a fake clock), optionally a choice of volume, then the close box, and the end.
+//
+//   mawarin_game_child <ticks> [<volume item>]
+//
+// Settings come from $XDG_CONFIG_HOME. Standard output gets one line "played <name>" for each
+// sound the game played, then "reported <n>", the number of problems it reported on standard
+// error. Exits 0.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/Appl.h"
+#include "game/MainWindow.h"
+#include "game/Startup.h"
+#include "kit/SoundPlayer.h"
+#include "platform/HandlerBoundary.h"
+#include "platform/MenuCommands.h"
+#include "platform/Runtime.h"
+#include "platform/TestSeams.h"
+#include "platform/Window.h"
+
+int main(int argc, char** argv) {
+  using namespace mawarin;
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s <ticks> [<volume item>]\n", argv[0]);
+    return 64;
+  }
+  const int ticks = std::atoi(argv[1]);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  StartRuntime(argc, argv);
+  testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+  testing::SetFakeMicroseconds(10'000'000.0);
+  testing::SetManualTimers(true);
+  testing::SetManualThreads(true);
+  testing::StartRecordingSounds();
+
+  RunHandler("start-up", [] { Startup(); });
+  for (int tick = 0; tick < ticks; ++tick) {
+    testing::AdvanceFakeMicroseconds(32'000.0);
+    testing::FireActiveTimers();
+  }
+  if (argc == 3) SelectMenuItem(App()->MenuBar()->FindItem("GameMenuSoundVol", std::atoi(argv[2])));
+  if (Ref<Window> window = WindowAt(0)) testing::ClickCloseBox(*window);
+
+  for (const testing::PlayedSound& sound : testing::RecordedSounds()) std::printf("played %s\n", sound.name.c_str());
+  std::printf("reported %d\n", testing::ReportedExceptionCount());
+  Finalize();
+  StopRuntime();
+  return 0;
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildRun.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempConfigHome.h"
+
+// The whole game run by an ordinary user (nobody) for what root never meets: a settings file
+// that may not be read, a settings folder that may not be written, a temporary folder that a
+// run as root left behind. The tests run as root and drop to that user with setpriv.
+
+namespace mawarin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Names;
+using testing::ReadBytes;
+using testing::WriteFileWithCodes;
+
+constexpr const char* kName = "まわりんの設定";
+constexpr int kTicks = 40;  // 1.28 s: long enough for the silent sound to play
+
+class AsAnotherUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the game as another user";
+    if (testing::FindProgram("setpriv").empty()) GTEST_SKIP() << "setpriv is not installed";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "there is no user nobody";
+    uid_ = nobody->pw_uid;
+    gid_ = nobody->pw_gid;
+    fs::create_directories(config_);
+    fs::create_directories(home_.Home() / "runtime");
+    for (const fs::path& p : {home_.Home(), config_, home_.Home() / "runtime"}) Give(p);
+  }
+
+  void Give(const fs::path& p) const { ASSERT_EQ(::chown(p.c_str(), uid_, gid_), 0) << p; }
+  fs::path File() const { return config_ / kName; }
+  fs::path Temporary() const { return config_ / ".TemporaryItems"; }
+
+  // Runs the game as nobody for some ticks, choosing a volume (so that there is something to
+  // save) and closing its window; what it printed.
+  testing::Outcome RunGame(int volume_item) const {
+    const std::string u = std::to_string(uid_), g = std::to_string(gid_);
+    return testing::RunProgram(
+        {testing::FindProgram("setpriv"), "--reuid=" + u, "--regid=" + g, "--clear-groups", "--", MAWARIN_GAME_CHILD,
+         std::to_string(kTicks), std::to_string(volume_item)},
+        {"HOME=" + home_.Home().string(), "XDG_CONFIG_HOME=" + config_.string(),
+         "XDG_RUNTIME_DIR=" + (home_.Home() / "runtime").string(), "QT_QPA_PLATFORM=offscreen",
+         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+        output_);
+  }
+
+  // The lines in which the game reported a problem.
+  static std::vector<std::string> Reports(const std::string& output) {
+    std::vector<std::string> lines;
+    std::stringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("mawarin: ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  static bool Played(const std::string& output, const std::string& sound) {
+    return output.find("played " + sound + "\n") != std::string::npos;
+  }
+
+  static void ExpectOneReportNaming(const testing::Outcome& o, const fs::path& file, int error) {
+    const std::vector<std::string> reports = Reports(o.output);
+    ASSERT_EQ(reports.size(), 1u) << o.output;
+    EXPECT_NE(reports[0].find(file.string()), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(std::strerror(error)), std::string::npos) << reports[0];
+    EXPECT_NE(o.output.find("reported 1\n"), std::string::npos) << o.output;
+  }
+
+  testing::TempConfigHome home_;
+  fs::path config_ = home_.Config();
+  fs::path output_ = home_.Home().parent_path() / (home_.Home().filename().string() + ".out");
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+};
+
+// Regression: the codes of a file that may not be read came back empty, so the game took its own
+// file for another program's, started on the defaults and saved them under the name "_1", where
+// they stayed once the file could be read again.
+TEST_F(AsAnotherUser, OwnSettingsFileThatCannotBeReadIsNeitherPassedOverNorReplaced) {
+  WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
+  Give(File());
+  ::chmod(File().c_str(), 0);
+
+  const testing::Outcome o = RunGame(2);
+  EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+  ExpectOneReportNaming(o, File(), EACCES);
+  EXPECT_NE(o.output.find("will not save"), std::string::npos) << o.output;
+  EXPECT_TRUE(Played(o.output, "SilenceSnd.wav")) << "the game plays on: " << o.output;
+  EXPECT_TRUE(Played(o.output, "SoundVolSnd.wav")) << o.output;
+
+  EXPECT_EQ(Names(config_), std::vector<std::string>{kName}) << "no \"_1\", no shadow";
+  struct stat st {};
+  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0u);
+  EXPECT_EQ(ReadBytes(File()), "00E0451");
+}
+
+// Regression: where the settings folder may not be written, the shadow was made in the temporary
+// folder, could be put in place neither by exchange nor by rename, and was deleted without a
+// word; without the temporary folder the file was rewritten in place.
+TEST_F(AsAnotherUser, SettingsFolderThatCannotBeWrittenKeepsTheFileAndSaysSoOnce) {
+  for (const bool with_temporary_folder : {true, false}) {
+    SCOPED_TRACE(with_temporary_folder ? "with a temporary folder" : "without a temporary folder");
+    ::chmod(config_.c_str(), 0700);
+    fs::remove_all(Temporary());
+    WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
+    Give(File());
+    if (with_temporary_folder) {
+      fs::create_directory(Temporary());
+      ::chmod(Temporary().c_str(), 0700);
+      Give(Temporary());
+    }
+    const ino_t before = testing::Inode(File());
+    ::chmod(config_.c_str(), 0500);
+
+    const testing::Outcome o = RunGame(2);
+    EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+    ExpectOneReportNaming(o, File(), EACCES);
+    EXPECT_TRUE(Played(o.output, "SoundVolSnd.wav")) << o.output;
+
+    EXPECT_EQ(ReadBytes(File()), "00E0451");
+    EXPECT_EQ(testing::Inode(File()), before);
+    EXPECT_EQ(Names(config_).size(), with_temporary_folder ? 2u : 1u) << "nothing beside the file";
+    if (with_temporary_folder) {
+      EXPECT_EQ(Names(Temporary()), std::vector<std::string>{}) << "no shadow left";
+    }
+  }
+  ::chmod(config_.c_str(), 0700);
+}
+
+// Regression: one run as root left a temporary folder that the user may not use, and every later
+// run of the user's failed to save.
+TEST_F(AsAnotherUser, TemporaryFolderLeftByRootDoesNotStopTheUsersSaves) {
+  WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
+  Give(File());
+  fs::create_directory(Temporary());
+  ::chmod(Temporary().c_str(), 0700);  // root's
+
+  const testing::Outcome o = RunGame(2);
+  EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+  EXPECT_EQ(Reports(o.output), std::vector<std::string>{}) << o.output;
+  EXPECT_EQ(ReadBytes(File()), "00C0451");
+  struct stat st {};
+  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, uid_);
+  EXPECT_EQ(Names(config_), (std::vector<std::string>{".TemporaryItems", kName})) << "no shadow left beside";
+  EXPECT_EQ(Names(Temporary()), std::vector<std::string>{}) << "root's folder untouched";
+}
+
+}  // namespace
+}  // namespace mawarin

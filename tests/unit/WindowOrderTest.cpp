@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/Runtime.h"
+#include "platform/TestSeams.h"
+#include "platform/Window.h"
+#include "tests/support/FakeInput.h"
+
+namespace mawarin {
+namespace {
+
+// Two windows, the second opened last and so in front.
+class WindowOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    first_->Show();
+    second_->Show();
+    ProcessPendingEvents();  // the activations that the showing asked for
+    ASSERT_EQ(WindowAt(0), second_);
+  }
+  void TearDown() override {
+    while (const Ref<Window> front = WindowAt(0)) front->Close();
+  }
+
+  testing::FakeInput input_;
+  Ref<Window> first_ = New<Window>(100, 60, "first");
+  Ref<Window> second_ = New<Window>(100, 60, "second");
+};
+
+// Guards that a window made active by the window system (a click on it, Alt+Tab), not only by
+// the program's own Show, is the one whose menus and shortcuts are in force.
+TEST_F(WindowOrderTest, TheWindowSystemsActivationBringsAWindowToTheFront) {
+  testing::ActivateByWindowSystem(*first_);
+  EXPECT_EQ(WindowAt(0), first_);
+  EXPECT_EQ(WindowAt(1), second_);
+  testing::ActivateByWindowSystem(*second_);
+  EXPECT_EQ(WindowAt(0), second_);
+}
+
+TEST_F(WindowOrderTest, AKeyOrAPressThatReachesAWindowBringsItToTheFront) {
+  const std::pair<const char*, std::function<void(Window&)>> inputs[] = {
+      {"key", [](Window& w) { testing::SendKey(w, "a"); }},
+      {"press", [](Window& w) {
+         testing::SendMouseDown(w, 5, 5);
+         testing::SendMouseUp(w, 5, 5);
+       }},
+  };
+  for (const auto& [what, reach] : inputs) {
+    reach(*first_);
+    EXPECT_EQ(WindowAt(0), first_) << what;
+    reach(*second_);
+    EXPECT_EQ(WindowAt(0), second_) << what;
+  }
+}
+
+TEST_F(WindowOrderTest, ShowRestoresAMinimisedWindowAndBringsItToTheFront) {
+  testing::MinimiseByWindowSystem(*first_);
+  EXPECT_FALSE(first_->InSight());
+  first_->Show();
+  EXPECT_TRUE(first_->InSight());
+  EXPECT_EQ(WindowAt(0), first_);
+}
+
+}  // namespace
+}  // namespace mawarin
