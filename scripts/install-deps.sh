@@ -6,9 +6,9 @@ set -eu
 packages="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev libboost-context-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont-gothic
+  fonts-noto-cjk desktop-file-utils
   xvfb xauth xdotool imagemagick x11-utils openbox
-  strace attr e2fsprogs xfsprogs libx11-dev"
+  strace attr e2fsprogs xfsprogs libx11-dev libxfixes-dev"
 
 missing=""
 for p in $packages; do
