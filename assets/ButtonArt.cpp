@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRect>
 #include <QString>
 
 #include "assets/Fonts.h"
@@ -17,6 +18,7 @@ enum class Look { kNormal, kPushed, kDisabled };
 
 const QRectF kKey(8.0, 6.0, 64.0, 27.0);
 constexpr double kRound = 13.5;
+constexpr double kCaptionSize = 14.0;
 
 QPainterPath KeyShape(double drop) {
   QPainterPath key;
@@ -26,20 +28,20 @@ QPainterPath KeyShape(double drop) {
 
 // The column under the score panel: its colour, with the panel's side edges carried on and the
 // bottom edge closing the column.
-QImage Ground() {
-  QImage ground = Raster::Canvas(ButtonArt::kWidth, ButtonArt::kHeight, Palette::Panel());
-  QPainter painter(&ground);
-  painter.setPen(Palette::PanelLight());
-  painter.drawLine(0, 0, 0, ButtonArt::kHeight - 1);
-  painter.setPen(Palette::PanelDark());
-  painter.drawLine(ButtonArt::kWidth - 1, 0, ButtonArt::kWidth - 1, ButtonArt::kHeight - 1);
-  painter.drawLine(1, ButtonArt::kHeight - 1, ButtonArt::kWidth - 1, ButtonArt::kHeight - 1);
-  return ground;
+void PaintGround(QPainter& painter) {
+  constexpr int w = ButtonArt::kWidth;
+  constexpr int h = ButtonArt::kHeight;
+  Raster::FillPixels(painter, QRect(0, 0, w, h), Palette::Panel());
+  Raster::FillPixels(painter, QRect(0, 0, 1, h), Palette::PanelLight());
+  Raster::FillPixels(painter, QRect(w - 1, 0, 1, h), Palette::PanelDark());
+  Raster::FillPixels(painter, QRect(1, h - 1, w - 1, 1), Palette::PanelDark());
 }
 
-QImage Paint(Look look) {
-  QImage image = Ground();
+QImage Paint(Look look, int scale) {
+  QImage image = Raster::Canvas(ButtonArt::kWidth, ButtonArt::kHeight, scale);
   QPainter painter(&image);
+  Raster::Logical(painter, scale);
+  PaintGround(painter);
   Raster::Smooth(painter);
   const double drop = look == Look::kPushed ? 1.0 : 0.0;
 
@@ -78,24 +80,23 @@ QImage Paint(Look look) {
   painter.setPen(QPen(edge, 1.0));
   painter.drawPath(KeyShape(drop));
 
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(ink);
   const QPointF centre = kKey.center() + QPointF(0.0, drop);
-  painter.drawPath(Fonts::CentredText(QString::fromUtf8("スタート"), Fonts::Gothic(13, true), centre));
+  Fonts::DrawCentred(painter, QString::fromUtf8(ButtonArt::kCaption), Fonts::Weight::kBold, kCaptionSize, centre, ink);
   painter.end();
   return Raster::Opaque(image);
 }
 
 }  // namespace
 
-QImage ButtonArt::Normal() { return Paint(Look::kNormal); }
-QImage ButtonArt::Pushed() { return Paint(Look::kPushed); }
-QImage ButtonArt::Disabled() { return Paint(Look::kDisabled); }
+QImage ButtonArt::Normal(int scale) { return Paint(Look::kNormal, scale); }
+QImage ButtonArt::Pushed(int scale) { return Paint(Look::kPushed, scale); }
+QImage ButtonArt::Disabled(int scale) { return Paint(Look::kDisabled, scale); }
 
-QImage ButtonArt::Mask() {
-  QImage mask = Raster::Canvas(kWidth, kHeight, QColor(255, 255, 255));
+QImage ButtonArt::Mask(int scale) {
+  QImage mask = Raster::Canvas(kWidth, kHeight, scale, QColor(255, 255, 255));
   QPainter painter(&mask);
   painter.setRenderHint(QPainter::Antialiasing, false);
+  Raster::Logical(painter, scale);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0, 0, 0));
   painter.drawPath(KeyShape(0.0));

@@ -11,10 +11,14 @@ class ButtonArt {
   static constexpr int kWidth = 80;
   static constexpr int kHeight = 40;
 
-  static QImage Normal();    // StartBtnPictN
-  static QImage Pushed();    // StartBtnPictR
-  static QImage Disabled();  // StartBtnPictD
-  static QImage Mask();      // StartBtnPictM
+  // The name of the command, as the game menu and the help call it.
+  static constexpr const char* kCaption = "開始";
+
+  // Each at a scale of 1 or 2 device pixels per logical pixel.
+  static QImage Normal(int scale);    // StartBtnPictN
+  static QImage Pushed(int scale);    // StartBtnPictR
+  static QImage Disabled(int scale);  // StartBtnPictD
+  static QImage Mask(int scale);      // StartBtnPictM
 };
 
 }  // namespace mawarin::assets

@@ -25,8 +25,10 @@ const QColor kLabelColour(0x30, 0x36, 0x40);
 
 using Pictures = std::map<QString, QImage>;
 
-// The game's way of drawing a see-through picture: its pure white pixels are left out.
-void DrawSeeThrough(QImage& target, const QImage& source, QRect from, QPoint at) {
+// The game's way of drawing a see-through picture: its pure white pixels are left out. The
+// source rectangle is in logical pixels of a picture of scale s.
+void DrawSeeThrough(QImage& target, const QImage& source, QRect logical, QPoint at, int s = 1) {
+  const QRect from(logical.topLeft() * s, logical.size() * s);
   for (int y = 0; y < from.height(); ++y) {
     for (int x = 0; x < from.width(); ++x) {
       const QRgb p = source.pixel(from.x() + x, from.y() + y);
@@ -80,23 +82,25 @@ struct Scene {
   QString button;  // N, R or D
 };
 
-QImage Window(const Pictures& pics, const Scene& scene) {
-  QImage window(352, 192, QImage::Format_RGB32);
+// The main window as the game composes it, from the pictures of one scale (keyed by their plain
+// names), at that scale.
+QImage Window(const Pictures& pics, const Scene& scene, int s) {
+  QImage window(352 * s, 192 * s, QImage::Format_RGB32);
 
   QImage history = pics.at("PanelLPict.png").copy();
   int n = 0;
   for (const Stop& stop : scene.stops) {
     ++n;
-    QImage line = pics.at("PanelLdPict.png").copy(0, 0, 52, 11);
+    QImage line = pics.at("PanelLdPict.png").copy(0, 0, 52 * s, 11 * s);
     const QImage& figures = pics.at("Digit2Pict.png");
-    DrawCounter(line, figures, std::clamp(stop.turns, 0, 99), 15, 0, 'R');
-    DrawCounter(line, figures, std::clamp(stop.error, 0, 16), 32, 0, 'R');
-    DrawCounter(line, figures, std::max(0, 10 - 2 * stop.turns - 3 * stop.error), 52, 0, 'R');
-    Copy(history, line, line.rect(), QPoint(12, 3 + 12 * n));
+    DrawCounter(line, figures, std::clamp(stop.turns, 0, 99), 15 * s, 0, 'R');
+    DrawCounter(line, figures, std::clamp(stop.error, 0, 16), 32 * s, 0, 'R');
+    DrawCounter(line, figures, std::max(0, 10 - 2 * stop.turns - 3 * stop.error), 52 * s, 0, 'R');
+    Copy(history, line, line.rect(), QPoint(12, 3 + 12 * n) * s);
   }
   if (scene.line_under_way) {
     const QImage& marker = pics.at("StartPict.png");
-    Copy(history, marker, marker.rect(), QPoint(14, 3 + 12 * (n + 1)));
+    Copy(history, marker, marker.rect(), QPoint(14, 3 + 12 * (n + 1)) * s);
   }
   Copy(window, history, history.rect(), QPoint(0, 0));
 
@@ -104,21 +108,21 @@ QImage Window(const Pictures& pics, const Scene& scene) {
   const auto frame = [&](int p) { return scene.mirrored ? (32 - p) % 32 : p; };
   if (scene.mark >= 0) {
     DrawSeeThrough(field, pics.at("FieldMarkPict.png"), QRect(frame(scene.mark) * 128, 0, 128, 128),
-                   QPoint(32, 32));
+                   QPoint(32, 32) * s, s);
   }
-  DrawSeeThrough(field, pics.at("WheelPict.png"),
-                 QRect(frame(scene.arrow) * 96, scene.moving ? 96 : 0, 96, 96), QPoint(48, 48));
-  Copy(window, field, field.rect(), QPoint(80, 0));
+  DrawSeeThrough(field, pics.at("WheelPict.png"), QRect(frame(scene.arrow) * 96, scene.moving ? 96 : 0, 96, 96),
+                 QPoint(48, 48) * s, s);
+  Copy(window, field, field.rect(), QPoint(80, 0) * s);
 
   QImage score = pics.at("PanelRPict.png").copy();
   const QImage& patch = pics.at("PanelRdPict.png");
-  Copy(score, patch, patch.rect(), QPoint(15, 15));
-  DrawCounter(score, pics.at("Digit1Pict.png"), scene.score, 40, 30, 'C');
-  DrawCounter(score, pics.at("Digit1Pict.png"), scene.record, 40, 70, 'C');
-  Copy(window, score, score.rect(), QPoint(272, 0));
+  Copy(score, patch, patch.rect(), QPoint(15, 15) * s);
+  DrawCounter(score, pics.at("Digit1Pict.png"), scene.score, 40 * s, 30 * s, 'C');
+  DrawCounter(score, pics.at("Digit1Pict.png"), scene.record, 40 * s, 70 * s, 'C');
+  Copy(window, score, score.rect(), QPoint(272, 0) * s);
 
   const QImage& button = pics.at("StartBtnPict" + scene.button + ".png");
-  Copy(window, button, button.rect(), QPoint(272, 152));
+  Copy(window, button, button.rect(), QPoint(272, 152) * s);
   return window;
 }
 
@@ -207,8 +211,7 @@ class Layout {
   int Label(const QString& text, QPoint at, int size) {
     QPainter painter(&sheet_);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addText(0, 0, Fonts::Gothic(size), text);
+    QPainterPath path = Fonts::Outline(text, Fonts::Typeface(size));
     path.translate(at.x() - path.boundingRect().left(), at.y() - path.boundingRect().top());
     painter.fillPath(path, kLabelColour);
     return static_cast<int>(std::ceil(path.boundingRect().width()));
@@ -237,21 +240,34 @@ void PlaceFrames(Layout& layout, const QImage& strip, int size, int row, const Q
 
 QImage ContactSheet::Make() {
   Pictures pics;
-  for (const ResourceSet::Picture& p : ResourceSet::Pictures()) pics[p.file] = p.image;
+  for (const ResourceSet::Picture& p : ResourceSet::Pictures(1)) pics[p.file] = p.image;
+  Pictures dense;
+  for (const ResourceSet::Picture& p : ResourceSet::Pictures(2)) {
+    dense[QString(p.file).replace(QLatin1String("@2x"), QString())] = p.image;
+  }
 
-  QImage sheet(kSheetWidth, 5200, QImage::Format_RGB32);
+  QImage sheet(kSheetWidth, 6400, QImage::Format_RGB32);
   sheet.fill(kSheetColour);
   Layout layout(sheet);
 
-  layout.Heading("Main window as the game draws it (2x)");
+  layout.Heading("Main window as the game draws it: the 1x pictures shown at 2x");
   const std::vector<Stop> game = {{0, 1}, {0, 0}, {1, 2}, {0, 3}, {0, 0}, {2, 0}, {0, 1}, {0, 2}, {3, 1}, {0, 0}};
-  layout.Place(Scaled(Window(pics, {game, false, 52, 64, 0, -1, false, false, "N"}), 2), "ready: last game and record");
-  layout.Place(Scaled(Window(pics, {{game.begin(), game.begin() + 4}, true, 26, 64, 11, 20, true, false, "D"}), 2),
+  layout.Place(Scaled(Window(pics, {game, false, 52, 64, 0, -1, false, false, "N"}, 1), 2), "ready: last game and record");
+  layout.Place(Scaled(Window(pics, {{game.begin(), game.begin() + 4}, true, 26, 64, 11, 20, true, false, "D"}, 1), 2),
                "running, mark shown (motion row)");
   layout.NewRow();
-  layout.Place(Scaled(Window(pics, {{game.begin(), game.begin() + 2}, false, 20, 100, 20, 20, false, false, "R"}), 2),
+  layout.Place(Scaled(Window(pics, {{game.begin(), game.begin() + 2}, false, 20, 100, 20, 20, false, false, "R"}, 1), 2),
                "stopped on the mark, button pushed");
-  layout.Place(Scaled(Window(pics, {{}, false, 0, 0, 3, 10, false, true, "D"}), 2), "1 April: mirrored, arrow 3, mark 10");
+  layout.Place(Scaled(Window(pics, {{}, false, 0, 0, 3, 10, false, true, "D"}, 1), 2), "1 April: mirrored, arrow 3, mark 10");
+
+  layout.Heading("The same on a high-DPI screen: the @2x pictures at 2x, and scaled smoothly to 1.5x");
+  const std::vector<Stop> late = {{16, 13}, {12, 9}, {0, 0}, {10, 16}, {1, 1}, {11, 4}, {0, 2}, {13, 11}};
+  const QImage crisp = Window(dense, {late, true, 29, 64, 7, 21, true, false, "D"}, 2);
+  layout.Place(crisp, "running, two-digit figures, 2x");
+  layout.Place(crisp.scaled(crisp.size() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "the same at 1.5x");
+  layout.NewRow();
+  layout.Place(Scaled(Window(pics, {late, true, 29, 64, 7, 21, true, false, "D"}, 1), 2),
+               "the same from the 1x pictures, pixel-doubled");
 
   const QImage& back = pics.at("BackPict.png");
   layout.Heading("WheelPict, top row (standing, slow), over BackPict");
@@ -283,7 +299,7 @@ QImage ContactSheet::Make() {
   for (const char* name : {"IconPict.png", "KestraworkPict.png", "TargetSystemPict.png"}) {
     layout.Place(Scaled(pics.at(name), 6), QString(name) + " (6x)");
   }
-  for (const ResourceSet::Picture& cursor : ResourceSet::Cursors()) {
+  for (const ResourceSet::Picture& cursor : ResourceSet::Cursors(1)) {
     QImage shown = Checked(Scaled(cursor.image, 6));
     const QStringList hot = cursor.image.text("HotSpot").split(',');
     QPainter painter(&shown);
@@ -295,6 +311,21 @@ QImage ContactSheet::Make() {
   layout.NewRow();
   for (const char* name : {"IconPict.png", "KestraworkPict.png"}) layout.Place(pics.at(name), name);
   layout.Place(pics.at("TargetSystemPict.png").copy(0, 32, 16, 8), "badge tile");
+
+  layout.Heading("The @2x pictures (shown 2x where small), the 2x cursors and the desktop icons");
+  for (const char* name : {"PanelLPict.png", "PanelRPict.png"}) layout.Place(dense.at(name), QString(name) + " @2x");
+  for (const char* name : {"Digit1Pict.png", "Digit2Pict.png"}) {
+    layout.Place(Scaled(GlyphRow(dense.at(name)), 2), QString(name) + " @2x as a row (2x)");
+  }
+  for (const char* name : {"StartBtnPictN.png", "StartBtnPictD.png"}) {
+    layout.Place(Scaled(dense.at(name), 2), QString(name) + " @2x (2x)");
+  }
+  layout.NewRow();
+  for (const char* name : {"IconPict.png", "KestraworkPict.png"}) layout.Place(Scaled(dense.at(name), 3), QString(name) + " @2x (3x)");
+  layout.Place(Scaled(dense.at("TargetSystemPict.png").copy(0, 64, 32, 16), 6), "badge tile @2x (6x)");
+  for (const ResourceSet::Picture& cursor : ResourceSet::Cursors(2)) layout.Place(Checked(Scaled(cursor.image, 3)), cursor.file + " (3x)");
+  layout.NewRow();
+  for (const ResourceSet::Picture& icon : ResourceSet::DesktopIcons()) layout.Place(Checked(icon.image), icon.file);
 
   layout.Heading("Sounds");
   const std::pair<const char*, SoundSynth::Samples> sounds[] = {

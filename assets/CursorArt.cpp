@@ -14,7 +14,19 @@ namespace {
 const QColor kInk(0, 0, 0);
 const QColor kPaper(255, 255, 255);
 
-QImage Blank() { return Raster::Canvas(CursorArt::kSize, CursorArt::kSize); }
+// A clear cursor canvas and a painter on it that draws in logical pixels.
+struct Sheet {
+  explicit Sheet(int scale) : image(Raster::Canvas(CursorArt::kSize, CursorArt::kSize, scale)), painter(&image) {
+    Raster::Smooth(painter);
+    Raster::Logical(painter, scale);
+  }
+  QImage Done() {
+    painter.end();
+    return image;
+  }
+  QImage image;
+  QPainter painter;
+};
 
 void Outlined(QPainter& painter, const QPainterPath& shape, double outline) {
   painter.setPen(QPen(kInk, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -23,10 +35,9 @@ void Outlined(QPainter& painter, const QPainterPath& shape, double outline) {
 }
 
 // A pointing hand; the fingertip is the hot spot.
-CursorArt::Cursor Hand() {
-  QImage image = Blank();
-  QPainter painter(&image);
-  Raster::Smooth(painter);
+CursorArt::Cursor Hand(int scale) {
+  Sheet sheet(scale);
+  QPainter& painter = sheet.painter;
   QPainterPath palm;
   palm.addRoundedRect(QRectF(6.5, 10.5, 14.0, 11.0), 3.5, 3.5);
   QPainterPath thumb;
@@ -50,15 +61,13 @@ CursorArt::Cursor Hand() {
   painter.setPen(Qt::NoPen);
   painter.setBrush(kPaper);
   painter.drawRect(QRectF(7.3, 13.0, 12.5, 2.6));
-  painter.end();
-  return {image, QPoint(8, 1)};
+  return {sheet.Done(), QPoint(8, 1) * scale};
 }
 
 // The usual arrow: nothing to aim at.
-CursorArt::Cursor Arrow() {
-  QImage image = Blank();
-  QPainter painter(&image);
-  Raster::Smooth(painter);
+CursorArt::Cursor Arrow(int scale) {
+  Sheet sheet(scale);
+  QPainter& painter = sheet.painter;
   QPainterPath arrow;
   arrow.addPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(1.5, 18.5), QPointF(5.7, 14.6),
                               QPointF(8.6, 21.2), QPointF(11.4, 20.0), QPointF(8.6, 13.6),
@@ -67,15 +76,13 @@ CursorArt::Cursor Arrow() {
   painter.setPen(QPen(kPaper, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
   painter.setBrush(kInk);
   painter.drawPath(arrow);
-  painter.end();
-  return {image, QPoint(1, 1)};
+  return {sheet.Done(), QPoint(1, 1) * scale};
 }
 
 // A sight: the disc runs and a press stops it.
-CursorArt::Cursor Sight() {
-  QImage image = Blank();
-  QPainter painter(&image);
-  Raster::Smooth(painter);
+CursorArt::Cursor Sight(int scale) {
+  Sheet sheet(scale);
+  QPainter& painter = sheet.painter;
   const QPointF centre(15.5, 15.5);
   const auto draw = [&](QColor colour, double width) {
     painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
@@ -92,17 +99,16 @@ CursorArt::Cursor Sight() {
   painter.drawEllipse(centre, 1.8, 1.8);
   painter.setBrush(kInk);
   painter.drawEllipse(centre, 1.0, 1.0);
-  painter.end();
-  return {image, QPoint(15, 15)};
+  return {sheet.Done(), QPoint(15, 15) * scale};
 }
 
 }  // namespace
 
-CursorArt::Cursor CursorArt::Make(int number) {
+CursorArt::Cursor CursorArt::Make(int number, int scale) {
   switch (number) {
-    case kButton: return Hand();
-    case kWheelIdle: return Arrow();
-    case kWheelRunning: return Sight();
+    case kButton: return Hand(scale);
+    case kWheelIdle: return Arrow(scale);
+    case kWheelRunning: return Sight(scale);
     default: throw std::invalid_argument("no cursor of that number");
   }
 }

@@ -12,7 +12,9 @@ namespace mawarin::assets {
 // Cursor170.png): a 32 × 32 PNG with an alpha channel, drawn at its own size, and a PNG text
 // entry with the key "HotSpot" whose value is "X,Y": two decimal integers with
 // 0 <= X < width and 0 <= Y < height, the pixel that is the pointer's position. A file that is
-// missing, unreadable, or without a valid hot spot counts as no cursor of that number.
+// missing, unreadable, or without a valid hot spot counts as no cursor of that number. Beside it,
+// "CursorN@2x.png" is the same cursor at twice the pixels for high-DPI screens, its hot spot at
+// twice the coordinates.
 class CursorArt {
  public:
   static constexpr int kSize = 32;
@@ -25,7 +27,9 @@ class CursorArt {
     QPoint hot_spot;
   };
 
-  static Cursor Make(int number);
+  // The cursor at a scale of 1 or 2 device pixels per logical pixel, its hot spot in the image's
+  // own pixels.
+  static Cursor Make(int number, int scale);
   static QString FileName(int number);
   // The image with its hot spot written into it, ready to be saved as the file.
   static QImage Stamped(const Cursor& cursor);

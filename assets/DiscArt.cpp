@@ -77,8 +77,8 @@ QPolygonF ArrowShape(double radius) {
   return shape;
 }
 
-QImage CutFromBack(const QImage& layer, const QImage& back, int origin) {
-  return Raster::CutOut(layer, back.copy(origin, origin, layer.width(), layer.height()));
+QImage CutFromBack(const QImage& layer, const QImage& back, int origin, int scale) {
+  return Raster::CutOut(layer, back.copy(origin * scale, origin * scale, layer.width(), layer.height()));
 }
 
 }  // namespace
@@ -123,14 +123,15 @@ void DiscArt::PaintDisc(QPainter& painter, double radius, double degrees) {
   painter.restore();
 }
 
-QImage DiscArt::Back() {
-  QImage back = Raster::Canvas(kField, kField);
+QImage DiscArt::Back(int scale) {
+  QImage back = Raster::Canvas(kField, kField, scale);
   QPainter painter(&back);
   Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
   QRadialGradient glow(kFieldCentre - QPointF(0.0, 6.0), 140.0);
   glow.setColorAt(0.0, Palette::FieldCentre());
   glow.setColorAt(1.0, Palette::FieldEdge());
-  painter.fillRect(back.rect(), glow);
+  painter.fillRect(QRect(0, 0, kField, kField), glow);
   PaintTrack(painter);
   PaintTicks(painter);
   PaintDiscShadow(painter);
@@ -138,10 +139,11 @@ QImage DiscArt::Back() {
   return Raster::Opaque(back);
 }
 
-QImage DiscArt::MarkLayer(double degrees) {
-  QImage layer = Raster::Canvas(kMarkFrame, kMarkFrame);
+QImage DiscArt::MarkLayer(double degrees, int scale) {
+  QImage layer = Raster::Canvas(kMarkFrame, kMarkFrame, scale);
   QPainter painter(&layer);
   Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
   painter.translate(kMarkFrame / 2.0, kMarkFrame / 2.0);
   painter.rotate(degrees);
 
@@ -170,40 +172,41 @@ QImage DiscArt::MarkLayer(double degrees) {
   return layer;
 }
 
-QImage DiscArt::WheelLayer(double degrees) {
-  QImage layer = Raster::Canvas(kWheelFrame, kWheelFrame);
+QImage DiscArt::WheelLayer(double degrees, int scale) {
+  QImage layer = Raster::Canvas(kWheelFrame, kWheelFrame, scale);
   QPainter painter(&layer);
   Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
   painter.translate(kWheelFrame / 2.0, kWheelFrame / 2.0);
   PaintDisc(painter, kDiscRadius, degrees);
   return layer;
 }
 
-QImage DiscArt::MovingWheelLayer(double degrees) {
+QImage DiscArt::MovingWheelLayer(double degrees, int scale) {
   std::vector<QImage> views;
   for (int i = 0; i < kBlurSamples; ++i) {
     const double offset = -kBlurDegrees + 2.0 * kBlurDegrees * i / (kBlurSamples - 1);
-    views.push_back(WheelLayer(degrees + offset));
+    views.push_back(WheelLayer(degrees + offset, scale));
   }
   return Raster::Average(views);
 }
 
-QImage DiscArt::FieldMark(const QImage& back) {
-  QImage strip(kMarkFrame * kPositions, kMarkFrame, QImage::Format_RGB32);
+QImage DiscArt::FieldMark(const QImage& back, int scale) {
+  const int frame = kMarkFrame * scale;
+  QImage strip(frame * kPositions, frame, QImage::Format_RGB32);
   for (int k = 0; k < kPositions; ++k) {
-    Raster::Blit(strip, CutFromBack(MarkLayer(PositionDegrees(k)), back, kMarkOrigin),
-                 k * kMarkFrame, 0);
+    Raster::Blit(strip, CutFromBack(MarkLayer(PositionDegrees(k), scale), back, kMarkOrigin, scale), k * frame, 0);
   }
   return strip;
 }
 
-QImage DiscArt::Wheel(const QImage& back) {
-  QImage strip(kWheelFrame * kPositions, kWheelFrame * 2, QImage::Format_RGB32);
+QImage DiscArt::Wheel(const QImage& back, int scale) {
+  const int frame = kWheelFrame * scale;
+  QImage strip(frame * kPositions, frame * 2, QImage::Format_RGB32);
   for (int k = 0; k < kPositions; ++k) {
     const double degrees = PositionDegrees(k);
-    Raster::Blit(strip, CutFromBack(WheelLayer(degrees), back, kWheelOrigin), k * kWheelFrame, 0);
-    Raster::Blit(strip, CutFromBack(MovingWheelLayer(degrees), back, kWheelOrigin),
-                 k * kWheelFrame, kWheelFrame);
+    Raster::Blit(strip, CutFromBack(WheelLayer(degrees, scale), back, kWheelOrigin, scale), k * frame, 0);
+    Raster::Blit(strip, CutFromBack(MovingWheelLayer(degrees, scale), back, kWheelOrigin, scale), k * frame, frame);
   }
   return strip;
 }

@@ -21,14 +21,16 @@ class DiscArt {
   // Degrees clockwise from the top for a disc position.
   static double PositionDegrees(double position);
 
-  static QImage Back();                              // 192 × 192
-  static QImage FieldMark(const QImage& back);       // 4096 × 128, 32 frames
-  static QImage Wheel(const QImage& back);           // 3072 × 192, two rows of 32 frames
+  // Sizes in logical pixels; each picture is drawn at a scale (1 or 2 device pixels per logical
+  // pixel), the background of the same scale under the other two.
+  static QImage Back(int scale);                              // 192 × 192
+  static QImage FieldMark(const QImage& back, int scale);     // 4096 × 128, 32 frames
+  static QImage Wheel(const QImage& back, int scale);         // 3072 × 192, two rows of 32 frames
 
   // One frame of each, before it is cut out of the background.
-  static QImage MarkLayer(double degrees);
-  static QImage WheelLayer(double degrees);
-  static QImage MovingWheelLayer(double degrees);
+  static QImage MarkLayer(double degrees, int scale);
+  static QImage WheelLayer(double degrees, int scale);
+  static QImage MovingWheelLayer(double degrees, int scale);
 
   // The disc alone at any size, for the icon: face, ticks, arrow and hub.
   static void PaintDisc(QPainter& painter, double radius, double degrees);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "assets/DiscArt.h"
+#include "assets/Fonts.h"
 #include "assets/Palette.h"
 #include "assets/PixelFont.h"
 #include "assets/Raster.h"
@@ -18,8 +19,6 @@ namespace {
 const QRectF kTile(0.5, 0.5, 31.0, 31.0);
 constexpr double kTileRound = 7.0;
 
-QImage WhiteSquare() { return Raster::Canvas(EmblemArt::kIconSize, EmblemArt::kIconSize, QColor(255, 255, 255)); }
-
 void PaintTile(QPainter& painter, QColor top, QColor bottom) {
   QLinearGradient fill(kTile.topLeft(), kTile.bottomLeft());
   fill.setColorAt(0.0, top);
@@ -29,12 +28,7 @@ void PaintTile(QPainter& painter, QColor top, QColor bottom) {
   painter.drawRoundedRect(kTile, kTileRound, kTileRound);
 }
 
-}  // namespace
-
-QImage EmblemArt::Icon() {
-  QImage icon = WhiteSquare();
-  QPainter painter(&icon);
-  Raster::Smooth(painter);
+void PaintIcon(QPainter& painter) {
   PaintTile(painter, Palette::FieldCentre(), Palette::FieldEdge());
   painter.translate(16.0, 16.0);
 
@@ -49,14 +43,35 @@ QImage EmblemArt::Icon() {
   painter.restore();
 
   DiscArt::PaintDisc(painter, 10.0, mark_degrees);
+}
+
+}  // namespace
+
+QImage EmblemArt::Icon(int scale) {
+  QImage icon = Raster::Canvas(kIconSize, kIconSize, scale, QColor(255, 255, 255));
+  QPainter painter(&icon);
+  Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
+  PaintIcon(painter);
   painter.end();
   return Raster::Opaque(icon);
 }
 
-QImage EmblemArt::MakerLogo() {
-  QImage logo = WhiteSquare();
+QImage EmblemArt::DesktopIcon(int size) {
+  QImage icon = Raster::Canvas(size, size);
+  QPainter painter(&icon);
+  Raster::Smooth(painter);
+  painter.scale(size / static_cast<double>(kIconSize), size / static_cast<double>(kIconSize));
+  PaintIcon(painter);
+  painter.end();
+  return icon.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage EmblemArt::MakerLogo(int scale) {
+  QImage logo = Raster::Canvas(kIconSize, kIconSize, scale, QColor(255, 255, 255));
   QPainter painter(&logo);
   Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
   PaintTile(painter, QColor(0xcf, 0x64, 0x3d), QColor(0x93, 0x37, 0x22));
 
   // A falcon's wing sweeping over a K.
@@ -76,18 +91,26 @@ QImage EmblemArt::MakerLogo() {
   return Raster::Opaque(logo);
 }
 
-QImage EmblemArt::TargetSystem() {
-  QImage picture = Raster::Canvas(kBadgeWidth, kBadgeTop + kBadgeHeight, QColor(255, 255, 255));
+QImage EmblemArt::TargetSystem(int scale) {
+  QImage picture = Raster::Canvas(kBadgeWidth, kBadgeTop + kBadgeHeight, scale, QColor(255, 255, 255));
+  QPainter painter(&picture);
+  Raster::Logical(painter, scale);
   const QColor plate(0x2b, 0x34, 0x44);
-  for (int y = kBadgeTop; y < kBadgeTop + kBadgeHeight; ++y) {
-    for (int x = 0; x < kBadgeWidth; ++x) {
-      const bool corner = (x == 0 || x == kBadgeWidth - 1) && (y == kBadgeTop || y == kBadgeTop + kBadgeHeight - 1);
-      if (!corner) picture.setPixelColor(x, y, plate);
-    }
-  }
+  const QColor ink(0xf2, 0xc1, 0x4e);
+  Raster::FillPixels(painter, QRect(1, kBadgeTop, kBadgeWidth - 2, kBadgeHeight), plate);
+  Raster::FillPixels(painter, QRect(0, kBadgeTop + 1, 1, kBadgeHeight - 2), plate);
+  Raster::FillPixels(painter, QRect(kBadgeWidth - 1, kBadgeTop + 1, 1, kBadgeHeight - 2), plate);
   const QString name = QString::fromLatin1("LINUX");
-  PixelFont::DrawSmall(picture, name, (kBadgeWidth - PixelFont::SmallWidth(name)) / 2, kBadgeTop + 1,
-                       QColor(0xf2, 0xc1, 0x4e));
+  if (scale == 1) {
+    PixelFont::DrawSmall(painter, name, (kBadgeWidth - PixelFont::SmallWidth(name)) / 2, kBadgeTop + 1, ink);
+  } else {
+    // The letters of the small pixel font's box, drawn from the typeface's outlines.
+    Raster::Smooth(painter);
+    const int width = PixelFont::SmallWidth(name);
+    Fonts::DrawFitted(painter, name, Fonts::Weight::kBold,
+                      QRectF((kBadgeWidth - width) / 2, kBadgeTop + 1, width, PixelFont::kSmallHeight), ink);
+  }
+  painter.end();
   return Raster::Opaque(picture);
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
+#include <array>
 #include <cmath>
 
 #include "assets/Fonts.h"
@@ -17,7 +18,8 @@ namespace {
 
 // Where the game draws: the score and record counters are centred on x = 40 with their tops at
 // y = 30 and y = 70, up to three glyphs; the patch goes to (15, 15). A history line is 52 × 11
-// at (12, 3 + 12n); its figures end at x = 15, 32 and 52; the marker goes to (14, 3 + 12n).
+// at (12, 3 + 12n); its figures end at x = 15, 32 and 52, two glyphs at most; the marker goes
+// to (14, 3 + 12n).
 constexpr int kCounterCentre = 40;
 constexpr int kScoreTop = 30;
 constexpr int kRecordTop = 70;
@@ -27,21 +29,32 @@ constexpr int kLineLeft = 12;
 constexpr int kLines = 10;
 constexpr int kFigureGlyphWidth = 7;
 constexpr int kFigureGlyphHeight = 11;
-constexpr std::array kColumnRights = {15, 32, 52};
+
+// The figures of a line in the typeface, whose figures are as wide as a glyph cell at this size,
+// and their baseline in the cell.
+constexpr double kLineFigureSize = 12.0;
+constexpr double kLineFigureBaseline = 10.0;
+
+// Thin rules in the free space between the columns of a line, so that two two-digit figures side
+// by side read as two numbers.
+constexpr std::array kColumnRules = {16, 35};
+
+// The line numbers end this far left of the line, clear of the turns figure.
+constexpr int kLineNumberRight = 8;
+
+constexpr double kHeaderSize = 10.0;
+constexpr double kHeaderMiddle = 7.0;
+constexpr std::array kHeaderCentres = {20.0, 38.0, 57.0};
 
 QColor UnlitSegment() { return Raster::Mix(Palette::Display(), Palette::Figure(), 0.05); }
 QColor MarkerBar() { return Raster::Mix(Palette::Display(), Palette::Caption(), 0.10); }
+QColor ColumnRule() { return Raster::Mix(Palette::Display(), Palette::DisplayRule(), 0.7); }
 
-void PaintRaisedEdges(QImage& panel, bool bottom_edge) {
-  QPainter painter(&panel);
-  const int w = panel.width();
-  const int h = panel.height();
-  painter.setPen(Palette::PanelLight());
-  painter.drawLine(0, 0, w - 1, 0);
-  painter.drawLine(0, 0, 0, h - 1);
-  painter.setPen(Palette::PanelDark());
-  painter.drawLine(w - 1, 1, w - 1, h - 1);
-  if (bottom_edge) painter.drawLine(1, h - 1, w - 1, h - 1);
+void PaintRaisedEdges(QPainter& painter, int w, int h, bool bottom_edge) {
+  Raster::FillPixels(painter, QRect(0, 0, w, 1), Palette::PanelLight());
+  Raster::FillPixels(painter, QRect(0, 0, 1, h), Palette::PanelLight());
+  Raster::FillPixels(painter, QRect(w - 1, 1, 1, h - 1), Palette::PanelDark());
+  if (bottom_edge) Raster::FillPixels(painter, QRect(1, h - 1, w - 1, 1), Palette::PanelDark());
 }
 
 void PaintInset(QPainter& painter, const QRectF& box, double radius) {
@@ -53,14 +66,26 @@ void PaintInset(QPainter& painter, const QRectF& box, double radius) {
   painter.drawRoundedRect(box, radius, radius);
 }
 
-void PaintCaption(QPainter& painter, const QString& text, double size, QPointF centre, QColor ink) {
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(ink);
-  painter.drawPath(Fonts::CentredText(text, Fonts::Gothic(size), centre));
+void PaintDottedRule(QPainter& painter, int y, int from, int to) {
+  for (int x = from; x <= to; x += 2) Raster::FillPixels(painter, QRect(x, y, 1, 1), Palette::DisplayRule());
 }
 
-void PaintDottedRule(QImage& panel, int y, int from, int to) {
-  for (int x = from; x <= to; x += 2) panel.setPixelColor(x, y, Palette::DisplayRule());
+// The rules between the columns, over the height of one line, for a line at x = left.
+void PaintColumnRules(QPainter& painter, int left, int top, int height) {
+  for (const int x : kColumnRules) Raster::FillPixels(painter, QRect(left + x, top, 1, height), ColumnRule());
+}
+
+void PaintLineNumber(QPainter& painter, int n, int scale) {
+  const QString number = QString::number(n);
+  const int top = PanelArt::LineTop(n) + 3;
+  if (scale == 1) {
+    PixelFont::DrawSmall(painter, number, kLineNumberRight + 1 - PixelFont::SmallWidth(number), top, Palette::Faint());
+  } else {
+    // Outlines end a little inside the pixel-font's box: their smoothed edges reach beyond it.
+    Fonts::DrawAligned(painter, number, Fonts::Weight::kRegular, 7.0,
+                       QPointF(kLineNumberRight + 0.5, top + PixelFont::kSmallHeight), Qt::AlignRight | Qt::AlignBottom,
+                       Palette::Faint());
+  }
 }
 
 }  // namespace
@@ -79,74 +104,90 @@ QRect PanelArt::ScoreCounterArea() {
 
 int PanelArt::LineTop(int n) { return 3 + 12 * n; }
 
-QImage PanelArt::ScoreFigures() {
-  return SegmentDigits::Strip(Palette::Figure(), UnlitSegment(), Palette::Display());
+QImage PanelArt::ScoreFigures(int scale) {
+  return SegmentDigits::Strip(Palette::Figure(), UnlitSegment(), Palette::Display(), scale);
 }
 
-QImage PanelArt::LineFigures() {
-  QImage strip = Raster::Canvas(kFigureGlyphWidth, kFigureGlyphHeight * 11, Palette::Display());
+QImage PanelArt::LineFigures(int scale) {
+  QImage strip = Raster::Canvas(kFigureGlyphWidth, kFigureGlyphHeight * 11, scale, Palette::Display());
+  QPainter painter(&strip);
+  Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
   for (int glyph = 0; glyph < 11; ++glyph) {
-    PixelFont::DrawFigure(strip, glyph, 1, glyph * kFigureGlyphHeight + 1, Palette::LineFigure());
+    const QString text = glyph < 10 ? QString::number(glyph) : QString(QChar(0x2212));
+    const int top = glyph * kFigureGlyphHeight;
+    painter.save();
+    painter.setClipRect(QRect(0, top, kFigureGlyphWidth, kFigureGlyphHeight));
+    Fonts::DrawAt(painter, text, Fonts::Weight::kRegular, kLineFigureSize, QPointF(0.0, top + kLineFigureBaseline),
+                  Palette::LineFigure());
+    painter.restore();
   }
+  painter.end();
   return Raster::Opaque(strip);
 }
 
-QImage PanelArt::ScorePanel() {
-  QImage panel = Raster::Canvas(kScorePanelWidth, kScorePanelHeight, Palette::Panel());
-  {
-    QPainter painter(&panel);
-    Raster::Smooth(painter);
-    PaintInset(painter, QRectF(8.5, 9.5, 63.0, 88.0), 5.0);
-    PaintCaption(painter, QString::fromUtf8("得点"), 11, QPointF(40.0, 21.5), Palette::Caption());
-    PaintCaption(painter, QString::fromUtf8("記録"), 11, QPointF(40.0, 61.5), Palette::Caption());
-    painter.setPen(QPen(Palette::DisplayRule(), 1.0));
-    painter.drawLine(QPointF(16.0, 53.5), QPointF(64.0, 53.5));
-    PaintCaption(painter, QString::fromUtf8("まわりん"), 13, QPointF(40.0, 125.0), Palette::Faint());
-  }
-  PaintRaisedEdges(panel, false);
+QImage PanelArt::ScorePanel(int scale) {
+  QImage panel = Raster::Canvas(kScorePanelWidth, kScorePanelHeight, scale, Palette::Panel());
+  QPainter painter(&panel);
+  Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
+  PaintInset(painter, QRectF(8.5, 9.5, 63.0, 88.0), 5.0);
+  Fonts::DrawCentred(painter, QString::fromUtf8("得点"), Fonts::Weight::kRegular, 11, QPointF(40.0, 21.5),
+                     Palette::Caption());
+  Fonts::DrawCentred(painter, QString::fromUtf8("記録"), Fonts::Weight::kRegular, 11, QPointF(40.0, 61.5),
+                     Palette::Caption());
+  painter.setPen(QPen(Palette::DisplayRule(), 1.0));
+  painter.drawLine(QPointF(16.0, 53.5), QPointF(64.0, 53.5));
+  Fonts::DrawCentred(painter, QString::fromUtf8("まわりん"), Fonts::Weight::kRegular, 13, QPointF(40.0, 125.0),
+                     Palette::Faint());
+  PaintRaisedEdges(painter, kScorePanelWidth, kScorePanelHeight, false);
+  painter.end();
   return Raster::Opaque(panel);
 }
 
-QImage PanelArt::ScorePatch(const QImage& panel) {
+QImage PanelArt::ScorePatch(const QImage& panel, int scale) {
   const QRect area = ScoreCounterArea();
-  return panel.copy(kPatchOrigin, kPatchOrigin, area.right() + 1 - kPatchOrigin,
-                    area.bottom() + 1 - kPatchOrigin);
+  return panel.copy(kPatchOrigin * scale, kPatchOrigin * scale, (area.right() + 1 - kPatchOrigin) * scale,
+                    (area.bottom() + 1 - kPatchOrigin) * scale);
 }
 
-QImage PanelArt::HistoryPanel() {
-  QImage panel = Raster::Canvas(kHistoryPanelWidth, kHistoryPanelHeight, Palette::Panel());
-  {
-    QPainter painter(&panel);
-    Raster::Smooth(painter);
-    PaintInset(painter, QRectF(2.5, 13.5, 75.0, 122.0), 4.0);
-    const QString headers[] = {QString::fromUtf8("周"), QString::fromUtf8("誤差"),
-                               QString::fromUtf8("点")};
-    for (std::size_t i = 0; i < kColumnRights.size(); ++i) {
-      const double centre = kLineLeft + kColumnRights[i] - kFigureGlyphWidth;
-      PaintCaption(painter, headers[i], 10, QPointF(centre, 7.0), Palette::Caption());
-    }
+QImage PanelArt::HistoryPanel(int scale) {
+  QImage panel = Raster::Canvas(kHistoryPanelWidth, kHistoryPanelHeight, scale, Palette::Panel());
+  QPainter painter(&panel);
+  Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
+  PaintInset(painter, QRectF(2.5, 13.5, 75.0, 122.0), 4.0);
+  const QString headers[] = {QString::fromUtf8("周"), QString::fromUtf8("誤差"), QString::fromUtf8("点")};
+  for (std::size_t i = 0; i < kHeaderCentres.size(); ++i) {
+    Fonts::DrawCentred(painter, headers[i], Fonts::Weight::kRegular, kHeaderSize,
+                       QPointF(kHeaderCentres[i], kHeaderMiddle), Palette::Caption());
   }
-  for (int n = 1; n < kLines; ++n) PaintDottedRule(panel, LineTop(n) + kLineHeight, 5, 75);
-  for (int n = 1; n <= kLines; ++n) {
-    const QString number = QString::number(n);
-    PixelFont::DrawSmall(panel, number, 11 - PixelFont::SmallWidth(number), LineTop(n) + 3,
-                         Palette::Faint());
-  }
-  PaintRaisedEdges(panel, true);
+  for (int n = 1; n < kLines; ++n) PaintDottedRule(painter, LineTop(n) + kLineHeight, 5, 75);
+  const int table_top = LineTop(1);
+  PaintColumnRules(painter, kLineLeft, table_top, LineTop(kLines) + kLineHeight - table_top);
+  for (int n = 1; n <= kLines; ++n) PaintLineNumber(painter, n, scale);
+  PaintRaisedEdges(painter, kHistoryPanelWidth, kHistoryPanelHeight, true);
+  painter.end();
   return Raster::Opaque(panel);
 }
 
-QImage PanelArt::LinePatch() {
-  return Raster::Opaque(Raster::Canvas(kLineWidth, kLineHeight, Palette::Display()));
+QImage PanelArt::LinePatch(int scale) {
+  QImage line = Raster::Canvas(kLineWidth, kLineHeight, scale, Palette::Display());
+  QPainter painter(&line);
+  Raster::Logical(painter, scale);
+  PaintColumnRules(painter, 0, 0, kLineHeight);
+  painter.end();
+  return Raster::Opaque(line);
 }
 
-QImage PanelArt::LineMarker() {
-  QImage marker = Raster::Canvas(kLineWidth - 2, kLineHeight, Palette::Display());
+QImage PanelArt::LineMarker(int scale) {
+  QImage marker = Raster::Canvas(kLineWidth - 2, kLineHeight, scale, Palette::Display());
   QPainter painter(&marker);
   Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
   painter.setPen(Qt::NoPen);
   painter.setBrush(MarkerBar());
-  painter.drawRoundedRect(QRectF(0.0, 0.0, marker.width(), kLineHeight), 3.0, 3.0);
+  painter.drawRoundedRect(QRectF(0.0, 0.0, kLineWidth - 2, kLineHeight), 3.0, 3.0);
   QPolygonF pointer;
   pointer << QPointF(3.0, 2.0) << QPointF(8.5, 5.5) << QPointF(3.0, 9.0);
   painter.setBrush(Palette::Mark());

@@ -17,13 +17,14 @@ class PanelArt {
   static constexpr int kLineWidth = 52;
   static constexpr int kLineHeight = 11;
 
-  static QImage ScoreFigures();                       // Digit1Pict
-  static QImage LineFigures();                        // Digit2Pict
-  static QImage ScorePanel();                         // PanelRPict
-  static QImage ScorePatch(const QImage& panel);      // PanelRdPict
-  static QImage HistoryPanel();                       // PanelLPict
-  static QImage LinePatch();                          // PanelLdPict
-  static QImage LineMarker();                         // StartPict
+  // Each at a scale of 1 or 2 device pixels per logical pixel; the sizes are logical.
+  static QImage ScoreFigures(int scale);                         // Digit1Pict
+  static QImage LineFigures(int scale);                          // Digit2Pict
+  static QImage ScorePanel(int scale);                           // PanelRPict
+  static QImage ScorePatch(const QImage& panel, int scale);      // PanelRdPict
+  static QImage HistoryPanel(int scale);                         // PanelLPict
+  static QImage LinePatch(int scale);                            // PanelLdPict
+  static QImage LineMarker(int scale);                           // StartPict
 
   // Every pixel of the score panel that the score or the record counter can draw on.
   static QRect ScoreCounterArea();

@@ -4,25 +4,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "assets/Raster.h"
+
 namespace mawarin::assets {
 
 namespace {
-
-using Figure = std::array<const char*, PixelFont::kFigureHeight>;
-
-constexpr std::array<Figure, 11> kFigures = {{
-    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},
-    {"..#..", ".##..", "#.#..", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"},
-    {".###.", "#...#", "....#", "....#", "...#.", "..#..", ".#...", "#....", "#####"},
-    {".###.", "#...#", "....#", "....#", "..##.", "....#", "....#", "#...#", ".###."},
-    {"...#.", "..##.", ".#.#.", "#..#.", "#..#.", "#####", "...#.", "...#.", "...#."},
-    {"#####", "#....", "#....", "####.", "....#", "....#", "....#", "#...#", ".###."},
-    {"..##.", ".#...", "#....", "#....", "####.", "#...#", "#...#", "#...#", ".###."},
-    {"#####", "....#", "....#", "...#.", "...#.", "..#..", "..#..", "..#..", "..#.."},
-    {".###.", "#...#", "#...#", "#...#", ".###.", "#...#", "#...#", "#...#", ".###."},
-    {".###.", "#...#", "#...#", "#...#", ".####", "....#", "....#", "...#.", ".##.."},
-    {".....", ".....", ".....", ".....", "#####", ".....", ".....", ".....", "....."},
-}};
 
 struct SmallGlyph {
   char key;
@@ -54,20 +40,7 @@ const SmallGlyph& FindSmall(QChar c) {
   throw std::invalid_argument("no small glyph for a character");
 }
 
-void Plot(QImage& target, int x, int y, QColor ink) {
-  if (target.rect().contains(x, y)) target.setPixelColor(x, y, ink);
-}
-
 }  // namespace
-
-void PixelFont::DrawFigure(QImage& target, int glyph, int x, int y, QColor ink) {
-  const Figure& rows = kFigures.at(static_cast<std::size_t>(glyph));
-  for (int row = 0; row < kFigureHeight; ++row) {
-    for (int col = 0; col < kFigureWidth; ++col) {
-      if (rows[static_cast<std::size_t>(row)][col] == '#') Plot(target, x + col, y + row, ink);
-    }
-  }
-}
 
 int PixelFont::SmallWidth(const QString& text) {
   int width = 0;
@@ -77,14 +50,16 @@ int PixelFont::SmallWidth(const QString& text) {
   return width > 0 ? width - 1 : 0;
 }
 
-int PixelFont::DrawSmall(QImage& target, const QString& text, int x, int y, QColor ink) {
+int PixelFont::DrawSmall(QPainter& painter, const QString& text, int x, int y, QColor ink) {
   int pen = x;
   for (const QChar c : text) {
     const SmallGlyph& glyph = FindSmall(c);
     const int width = static_cast<int>(std::strlen(glyph.rows[0]));
     for (int row = 0; row < kSmallHeight; ++row) {
       for (int col = 0; col < width; ++col) {
-        if (glyph.rows[static_cast<std::size_t>(row)][col] == '#') Plot(target, pen + col, y + row, ink);
+        if (glyph.rows[static_cast<std::size_t>(row)][col] == '#') {
+          Raster::FillPixels(painter, QRect(pen + col, y + row, 1, 1), ink);
+        }
       }
     }
     pen += width + 1;

@@ -16,6 +16,19 @@ QImage Raster::Canvas(int width, int height, QColor fill) {
   return image;
 }
 
+QImage Raster::Canvas(int width, int height, int scale, QColor fill) {
+  return Canvas(width * scale, height * scale, fill);
+}
+
+void Raster::Logical(QPainter& painter, int scale) { painter.scale(scale, scale); }
+
+void Raster::FillPixels(QPainter& painter, const QRect& area, QColor colour) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(area, colour);
+  painter.restore();
+}
+
 void Raster::Smooth(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

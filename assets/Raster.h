@@ -12,6 +12,15 @@ class Raster {
  public:
   // A premultiplied ARGB canvas filled with the colour (clear by default).
   static QImage Canvas(int width, int height, QColor fill = QColor(0, 0, 0, 0));
+  // The same for a picture of width × height logical pixels drawn at a scale (device pixels per
+  // logical pixel): every picture exists at scale 1 and, for high-DPI screens, at scale 2.
+  static QImage Canvas(int width, int height, int scale, QColor fill = QColor(0, 0, 0, 0));
+
+  // Sets the painter to draw in logical pixels on a canvas of that scale.
+  static void Logical(QPainter& painter, int scale);
+
+  // Fills logical pixels, each a whole block of device pixels at any scale.
+  static void FillPixels(QPainter& painter, const QRect& area, QColor colour);
 
   // A painter with smooth edges and geometry on exact pixel coordinates.
   static void Smooth(QPainter& painter);

@@ -16,37 +16,54 @@
 
 namespace mawarin::assets {
 
-std::vector<ResourceSet::Picture> ResourceSet::Pictures() {
-  const QImage back = DiscArt::Back();
-  const QImage score_panel = PanelArt::ScorePanel();
-  return {
-      {"IconPict.png", EmblemArt::Icon()},
-      {"KestraworkPict.png", EmblemArt::MakerLogo()},
-      {"TargetSystemPict.png", EmblemArt::TargetSystem()},
-      {"BackPict.png", back},
-      {"FieldMarkPict.png", DiscArt::FieldMark(back)},
-      {"WheelPict.png", DiscArt::Wheel(back)},
-      {"StartBtnPictN.png", ButtonArt::Normal()},
-      {"StartBtnPictR.png", ButtonArt::Pushed()},
-      {"StartBtnPictD.png", ButtonArt::Disabled()},
-      {"StartBtnPictM.png", ButtonArt::Mask()},
-      {"PanelRPict.png", score_panel},
-      {"PanelLPict.png", PanelArt::HistoryPanel()},
-      {"Digit1Pict.png", PanelArt::ScoreFigures()},
-      {"Digit2Pict.png", PanelArt::LineFigures()},
-      {"PanelRdPict.png", PanelArt::ScorePatch(score_panel)},
-      {"PanelLdPict.png", PanelArt::LinePatch()},
-      {"StartPict.png", PanelArt::LineMarker()},
-  };
+QString ResourceSet::FileName(const QString& name, int scale) {
+  if (scale == 1) return name;
+  const qsizetype dot = name.lastIndexOf('.');
+  return name.left(dot) + QString("@%1x").arg(scale) + name.mid(dot);
 }
 
-std::vector<ResourceSet::Picture> ResourceSet::Cursors() {
+std::vector<ResourceSet::Picture> ResourceSet::Pictures(int scale) {
+  const QImage back = DiscArt::Back(scale);
+  const QImage score_panel = PanelArt::ScorePanel(scale);
+  std::vector<Picture> pictures = {
+      {"IconPict.png", EmblemArt::Icon(scale)},
+      {"KestraworkPict.png", EmblemArt::MakerLogo(scale)},
+      {"TargetSystemPict.png", EmblemArt::TargetSystem(scale)},
+      {"BackPict.png", back},
+      {"FieldMarkPict.png", DiscArt::FieldMark(back, scale)},
+      {"WheelPict.png", DiscArt::Wheel(back, scale)},
+      {"StartBtnPictN.png", ButtonArt::Normal(scale)},
+      {"StartBtnPictR.png", ButtonArt::Pushed(scale)},
+      {"StartBtnPictD.png", ButtonArt::Disabled(scale)},
+      {"StartBtnPictM.png", ButtonArt::Mask(scale)},
+      {"PanelRPict.png", score_panel},
+      {"PanelLPict.png", PanelArt::HistoryPanel(scale)},
+      {"Digit1Pict.png", PanelArt::ScoreFigures(scale)},
+      {"Digit2Pict.png", PanelArt::LineFigures(scale)},
+      {"PanelRdPict.png", PanelArt::ScorePatch(score_panel, scale)},
+      {"PanelLdPict.png", PanelArt::LinePatch(scale)},
+      {"StartPict.png", PanelArt::LineMarker(scale)},
+  };
+  for (Picture& picture : pictures) picture.file = FileName(picture.file, scale);
+  return pictures;
+}
+
+std::vector<ResourceSet::Picture> ResourceSet::Cursors(int scale) {
   std::vector<Picture> cursors;
   for (const int number : {CursorArt::kButton, CursorArt::kWheelIdle, CursorArt::kWheelRunning}) {
-    cursors.push_back({CursorArt::FileName(number), CursorArt::Stamped(CursorArt::Make(number))});
+    cursors.push_back(
+        {FileName(CursorArt::FileName(number), scale), CursorArt::Stamped(CursorArt::Make(number, scale))});
   }
   return cursors;
 }
+
+std::vector<ResourceSet::Picture> ResourceSet::DesktopIcons() {
+  std::vector<Picture> icons;
+  for (const int size : kDesktopIconSizes) icons.push_back({DesktopIconFile(size), EmblemArt::DesktopIcon(size)});
+  return icons;
+}
+
+QString ResourceSet::DesktopIconFile(int size) { return QString("AppIcon%1.png").arg(size); }
 
 std::vector<ResourceSet::File> ResourceSet::Sounds() {
   return {
@@ -70,8 +87,11 @@ QByteArray ResourceSet::EncodePng(const QImage& image) {
 
 std::vector<ResourceSet::File> ResourceSet::Files() {
   std::vector<File> files;
-  for (const Picture& p : Pictures()) files.push_back({p.file, EncodePng(p.image)});
-  for (const Picture& c : Cursors()) files.push_back({c.file, EncodePng(c.image)});
+  for (const int scale : kScales) {
+    for (const Picture& p : Pictures(scale)) files.push_back({p.file, EncodePng(p.image)});
+    for (const Picture& c : Cursors(scale)) files.push_back({c.file, EncodePng(c.image)});
+  }
+  for (const Picture& icon : DesktopIcons()) files.push_back({icon.file, EncodePng(icon.image)});
   for (File& s : Sounds()) files.push_back(std::move(s));
   return files;
 }

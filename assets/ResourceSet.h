@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace mawarin::assets {
 
 // Everything the game loads from its resources folder: 17 pictures, 6 sounds and 3 cursors,
-// each with its file name.
+// each with its file name; every picture and cursor also at twice the pixels ("Name@2x.png") for
+// high-DPI screens; and the program's icon for the desktop in the sizes of the icon theme.
 class ResourceSet {
  public:
   struct Picture {
@@ -21,8 +23,16 @@ class ResourceSet {
     QByteArray bytes;
   };
 
-  static std::vector<Picture> Pictures();
-  static std::vector<Picture> Cursors();  // stamped with their hot spots
+  static constexpr std::array kScales = {1, 2};
+  static constexpr std::array kDesktopIconSizes = {32, 64, 128, 256};
+
+  // The file of a picture at a scale: "Name.png" at 1, "Name@2x.png" at 2.
+  static QString FileName(const QString& name, int scale);
+
+  static std::vector<Picture> Pictures(int scale);
+  static std::vector<Picture> Cursors(int scale);  // stamped with their hot spots
+  static std::vector<Picture> DesktopIcons();      // "AppIcon32.png" and so on
+  static QString DesktopIconFile(int size);
   static std::vector<File> Sounds();      // encoded WAV files
 
   // Every file, encoded as it is stored.

@@ -68,10 +68,11 @@ bool IsLit(int glyph, int segment) {
 
 }  // namespace
 
-QImage SegmentDigits::Strip(QColor lit, QColor unlit, QColor background) {
-  QImage strip = Raster::Canvas(kWidth, kHeight * 11, background);
+QImage SegmentDigits::Strip(QColor lit, QColor unlit, QColor background, int scale) {
+  QImage strip = Raster::Canvas(kWidth, kHeight * 11, scale, background);
   QPainter painter(&strip);
   Raster::Smooth(painter);
+  Raster::Logical(painter, scale);
   painter.setPen(Qt::NoPen);
   for (int glyph = 0; glyph < 11; ++glyph) {
     painter.save();

@@ -12,8 +12,9 @@ class SegmentDigits {
   static constexpr int kWidth = 14;
   static constexpr int kHeight = 20;
 
-  // The strip: 0 to 9, then the minus sign, each kWidth × kHeight, stacked from the top.
-  static QImage Strip(QColor lit, QColor unlit, QColor background);
+  // The strip: 0 to 9, then the minus sign, each kWidth × kHeight logical pixels, stacked from
+  // the top, at a scale of 1 or 2 device pixels per logical pixel.
+  static QImage Strip(QColor lit, QColor unlit, QColor background, int scale);
 };
 
 }  // namespace mawarin::assets

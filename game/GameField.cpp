@@ -57,6 +57,9 @@ void GameField::Initialize() {
   ItsStopSound = StopSnd();
   ItsHitSound = HitSnd();
   ItsLockSound = LockSnd();
+  // The mark ring is the largest picture, four times as large again on a high-DPI screen: loaded
+  // with the disc, its first showing does not hold up a tick.
+  FieldMarkPict();
   ItsReverseMode = DateChecker::Make<DateCheckerApril>()->IsApplicableDay();
   ItsWheelSpeed = 0;
   ItsWheelWait = 0;

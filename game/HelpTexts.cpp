@@ -75,7 +75,7 @@ constexpr const char* kThanks =
     "alsa-lib 1.2.8 / ALSA Project\r"
     "PulseAudio 16.1 / PulseAudio Project\r"
     "Boost.Context 1.74.0 / Oliver Kowalke\r"
-    "IPAゴシック 003.03 / 情報処理推進機構（IPA）\r"
+    "Noto Sans CJK JP 2.004 / Adobe, Google\r"
     "GCC 12.2.0 / Free Software Foundation\r"
     "CMake 3.25.1 / Kitware\r"
     "Ninja 1.11.1 / Evan Martin\r"

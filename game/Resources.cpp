@@ -116,6 +116,15 @@ Ref<Picture> PanelRdPict() { return Load(g_panel_rd); }
 Ref<Picture> PanelLdPict() { return Load(g_panel_ld); }
 Ref<Picture> StartPict() { return Load(g_start); }
 
+std::vector<Ref<Picture>> WindowIconPicts() {
+  std::vector<Ref<Picture>> sizes;
+  for (const char* file : {"AppIcon32.png", "AppIcon64.png", "AppIcon128.png", "AppIcon256.png"}) {
+    const std::string path = ResourceFile(file);
+    if (Ref<Picture> picture = path.empty() ? Ref<Picture>() : Picture::Open(path)) sizes.push_back(picture);
+  }
+  return sizes;
+}
+
 Ref<MouseCursor> ButtonCursor() { return Load(g_button_cursor); }
 Ref<MouseCursor> Wheel1Cursor() { return Load(g_wheel1_cursor); }
 Ref<MouseCursor> Wheel2Cursor() { return Load(g_wheel2_cursor); }

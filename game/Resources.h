@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/MouseCursor.h"
 #include "platform/Picture.h"
 #include "platform/Sound.h"
@@ -34,6 +36,10 @@ Ref<Picture> Digit2Pict();
 Ref<Picture> PanelRdPict();
 Ref<Picture> PanelLdPict();
 Ref<Picture> StartPict();
+
+// The program's icon for its windows: the desktop icon at each size the build draws, smallest
+// first; the sizes that failed to load are left out.
+std::vector<Ref<Picture>> WindowIconPicts();
 
 Ref<MouseCursor> ButtonCursor();
 Ref<MouseCursor> Wheel1Cursor();

@@ -27,7 +27,7 @@ void NewAppInstance() {
   auto app = New<Appl>();
   app->Constructor();
   app->SetMenuBar(implicit::Menu());
-  app->SetIcon({IconPict()});
+  app->SetIcon(WindowIconPicts());
   RegisterApplication(app);
 }
 

@@ -28,7 +28,10 @@ Ref<ResourceFork> Application::ResourceFork() const {
 void Application::SetIcon(const std::vector<Ref<Picture>>& sizes) {
   QIcon icon;
   for (const Ref<Picture>& picture : sizes) {
-    if (picture) icon.addPixmap(QPixmap::fromImage(picture->Bits().Drawable()));
+    if (!picture) continue;
+    // A picture with pixels at twice the density gives the icon in that size too.
+    icon.addPixmap(QPixmap::fromImage(picture->Bits().Drawable(1).image));
+    if (picture->Bits().HasDense()) icon.addPixmap(QPixmap::fromImage(picture->Bits().Drawable(PictureBits::kDenseScale).image));
   }
   if (QCoreApplication::instance() != nullptr) QApplication::setWindowIcon(icon);
 }

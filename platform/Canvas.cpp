@@ -6,7 +6,6 @@
 #include "platform/ControlWidget.h"
 #include "platform/GraphicsSurface.h"
 #include "platform/HandlerBoundary.h"
-#include "platform/PictureBits.h"
 
 namespace mawarin {
 
@@ -36,10 +35,8 @@ class CanvasWidget : public ControlWidget {
     std::shared_ptr<Object> keep = owner_.weak_from_this().lock();
     QPainter painter(this);
     if (erase) painter.fillRect(rect(), palette().window());
-    if (const Ref<Picture>& backdrop = owner_.Backdrop()) {
-      painter.drawImage(QPoint(0, 0), backdrop->Bits().Drawable());
-    }
     Ref<Graphics> g = GraphicsOverPainter(painter);
+    if (const Ref<Picture>& backdrop = owner_.Backdrop()) g->DrawPicture(backdrop, 0, 0);
     RunHandler("Canvas.Paint", [&] { owner_.DeliverPaint(*g); });
     EndPainting(*g);
   }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPaintDevice>
+#include <cmath>
 
 #include "platform/Exceptions.h"
 #include "platform/GraphicsSurface.h"
@@ -17,12 +19,17 @@ class PictureSurface : public GraphicsSurface {
  public:
   explicit PictureSurface(const Ref<Picture>& picture) : picture_(picture.Shared()) {}
 
-  void Paint(const std::function<QRect(QPainter&)>& operation) override {
+  void Paint(const std::function<QRect(QPainter&, const DeviceMapping&)>& operation) override {
     PictureBits& bits = Locked().Bits();
     QRect changed;
     {
       QPainter painter(&bits.MutableImage());
-      changed = operation(painter);
+      changed = operation(painter, DeviceMapping{1, 1.0});
+    }
+    if (bits.HasDense()) {
+      constexpr int kScale = PictureBits::kDenseScale;
+      QPainter painter(&bits.MutableDense());
+      operation(painter, DeviceMapping{kScale, kScale});
     }
     bits.Changed(changed);
   }
@@ -49,9 +56,10 @@ class PainterSurface : public GraphicsSurface {
  public:
   explicit PainterSurface(QPainter& painter) : painter_(&painter) {}
 
-  void Paint(const std::function<QRect(QPainter&)>& operation) override {
+  void Paint(const std::function<QRect(QPainter&, const DeviceMapping&)>& operation) override {
     if (painter_ == nullptr) throw NilObjectException("drawing after the paint has ended");
-    operation(*painter_);
+    // The painter of a screen maps logical coordinates itself.
+    operation(*painter_, DeviceMapping{1, painter_->device()->devicePixelRatio()});
   }
 
   Color Pixel(int, int) const override {
@@ -64,12 +72,17 @@ class PainterSurface : public GraphicsSurface {
   QPainter* painter_;
 };
 
-// Only a stretched picture is ever smoothed: one drawn at its own size stays crisp, also when a
-// high-DPI screen scales it by a whole factor.
-void SetRenderer(QPainter& painter, bool old_renderer, bool stretched) {
+bool IsWhole(qreal factor) { return std::abs(factor - std::round(factor)) < 1e-9; }
+
+// A picture drawn at its own size stays crisp wherever its pixels map one to one, or onto whole
+// blocks of device pixels; where a screen's ratio maps them onto fractions (1.25, 1.5), they are
+// scaled smoothly, never to uneven strokes. A stretched picture is smoothed by the new renderer.
+void SetRenderer(QPainter& painter, bool old_renderer, bool stretched, qreal device_factor = 1.0) {
   painter.setRenderHint(QPainter::Antialiasing, !old_renderer);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, stretched && !old_renderer);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, (stretched && !old_renderer) || !IsWhole(device_factor));
 }
+
+QRect Scaled(const QRect& r, int scale) { return {r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale}; }
 
 }  // namespace
 
@@ -98,19 +111,28 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, std::int32_t x, std::int
                            std::int32_t source_width, std::int32_t source_height) {
   const Picture& source = *picture;
   if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return;
-  // A shared copy: when a picture is drawn into itself, the painter's write detaches the target,
+  // Shared copies: when a picture is drawn into itself, the painter's write detaches the target,
   // so the pixels are read as they were before the draw.
-  const QImage image = source.Bits().Drawable();
+  const PictureBits& bits = source.Bits();
+  const PictureBits::Source plain = bits.Drawable(1);
+  const PictureBits::Source dense = bits.Drawable(PictureBits::kDenseScale);
+  const QImage plain_image = plain.image;
+  const QImage dense_image = dense.image;
   const QRect to(x, y, width, height);
   const QRect from(source_x, source_y, source_width, source_height);
+  const bool stretched = width != source_width || height != source_height;
   const bool old_renderer = use_old_renderer_;
-  surface_->Paint([&](QPainter& painter) {
-    const bool stretched = width != source_width || height != source_height;
-    SetRenderer(painter, old_renderer, stretched);
-    if (!stretched) {
-      painter.drawImage(to.topLeft(), image, from);
+  surface_->Paint([&](QPainter& painter, const DeviceMapping& device) {
+    const bool use_dense = device.ratio > 1.0;
+    const QImage& image = use_dense ? dense_image : plain_image;
+    const int source_scale = use_dense ? dense.scale : plain.scale;
+    const QRect target = Scaled(to, device.scale);
+    const QRect pixels = Scaled(from, source_scale);
+    SetRenderer(painter, old_renderer, stretched, device.ratio / source_scale);
+    if (target.size() == pixels.size() && device.ratio == source_scale) {
+      painter.drawImage(target.topLeft(), image, pixels);
     } else {
-      painter.drawImage(to, image, from);
+      painter.drawImage(QRectF(target), image, QRectF(pixels));
     }
     return to;
   });
@@ -121,9 +143,9 @@ void Graphics::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std:
   const QRect area(x, y, width, height);
   const QColor color(fore_color_.Red(), fore_color_.Green(), fore_color_.Blue());
   const bool old_renderer = use_old_renderer_;
-  surface_->Paint([&](QPainter& painter) {
+  surface_->Paint([&](QPainter& painter, const DeviceMapping& device) {
     SetRenderer(painter, old_renderer, false);
-    painter.fillRect(area, color);
+    painter.fillRect(Scaled(area, device.scale), color);
     return area;
   });
 }

@@ -13,13 +13,19 @@ namespace mawarin {
 
 class Graphics;
 
+// How a painter of a surface maps the program's logical pixels onto device pixels.
+struct DeviceMapping {
+  int scale;     // the operation multiplies its logical coordinates by it
+  qreal ratio;   // device pixels per logical pixel on the surface
+};
+
 class GraphicsSurface {
  public:
   virtual ~GraphicsSurface() = default;
 
-  // Runs one drawing operation with a painter over the surface; the operation answers the area
-  // it changed.
-  virtual void Paint(const std::function<QRect(QPainter&)>& operation) = 0;
+  // Runs one drawing operation with a painter over the surface, once for each set of pixels the
+  // surface keeps; the operation answers the logical area it changed.
+  virtual void Paint(const std::function<QRect(QPainter&, const DeviceMapping&)>& operation) = 0;
   virtual Color Pixel(int x, int y) const = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/Picture.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
@@ -25,38 +27,76 @@ std::int32_t NominalDepthOf(const QImage& loaded) {
   return loaded.hasAlphaChannel() ? 32 : 24;
 }
 
+QImage WhiteImage(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (!image.isNull()) image.fill(0xFFFFFFFFu);
+  return image;
+}
+
 }  // namespace
 
-PictureBits::PictureBits(QImage image, std::int32_t depth) : image_(std::move(image)), depth_(depth) {}
+std::string DensePicturePath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "@2x";
+  return path.substr(0, dot) + "@2x" + path.substr(dot);
+}
+
+QImage OpenDense(const std::string& path, QSize plain_size) {
+  QImage loaded;
+  if (!loaded.load(QString::fromStdString(DensePicturePath(path)))) return {};
+  // Only the same layout at exactly twice the pixels can stand in for the picture.
+  if (loaded.size() != plain_size * PictureBits::kDenseScale) return {};
+  // Qt reads the "@2x" in the name as the image's own ratio; the platform maps logical pixels
+  // onto the dense ones itself.
+  loaded.setDevicePixelRatio(1.0);
+  return loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+PictureBits::PictureBits(QImage image, std::int32_t depth, QImage dense)
+    : depth_(depth) {
+  plain_.image = std::move(image);
+  dense_.image = std::move(dense);
+}
 
 void PictureBits::SetTransparent(std::int32_t transparent) {
   if (transparent == transparent_) return;
   transparent_ = transparent;
-  see_through_stale_ = true;
+  plain_.see_through_stale = true;
+  dense_.see_through_stale = true;
+  // Worked out now, when the picture is set up, rather than in the middle of its first draw.
+  if (transparent_ == 1) {
+    plain_.SeeThrough();
+    if (HasDense()) dense_.SeeThrough();
+  }
 }
 
-const QImage& PictureBits::Drawable() const {
-  if (transparent_ != 1) return image_;
-  if (see_through_stale_) {
-    see_through_ = image_.copy();
-    const int width = see_through_.width();
-    for (int y = 0; y < see_through_.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(see_through_.scanLine(y));
+const QImage& PictureBits::Layer::SeeThrough() const {
+  if (see_through_stale) {
+    see_through = image.copy();
+    const int width = see_through.width();
+    for (int y = 0; y < see_through.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(see_through.scanLine(y));
       for (int x = 0; x < width; ++x) {
         if (line[x] == 0xFFFFFFFFu) line[x] = 0;  // opaque pure white
       }
     }
-    see_through_stale_ = false;
+    see_through_stale = false;
   }
-  return see_through_;
+  return see_through;
 }
 
-void PictureBits::Changed(const QRect& area) {
-  see_through_stale_ = true;
-  if (depth_ != 1) return;
-  const QRect clipped = area & image_.rect();
+PictureBits::Source PictureBits::Drawable(int device_scale) const {
+  const bool dense = device_scale > 1 && HasDense();
+  const Layer& layer = dense ? dense_ : plain_;
+  return {transparent_ == 1 ? layer.SeeThrough() : layer.image, dense ? kDenseScale : 1};
+}
+
+namespace {
+void ApplyOneBitRule(QImage& image, const QRect& area) {
+  const QRect clipped = area & image.rect();
   for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = clipped.left(); x <= clipped.right(); ++x) {
       // What is left see-through over the picture counts as the white paper beneath.
       const QRgb over_white = qUnpremultiply(line[x]);
@@ -67,6 +107,23 @@ void PictureBits::Changed(const QRect& area) {
     }
   }
 }
+}  // namespace
+
+void PictureBits::Changed(const QRect& area) {
+  plain_.see_through_stale = true;
+  dense_.see_through_stale = true;
+  if (depth_ != 1) return;
+  ApplyOneBitRule(plain_.image, area);
+  if (HasDense()) {
+    const QRect dense_area(area.topLeft() * kDenseScale, area.size() * kDenseScale);
+    ApplyOneBitRule(dense_.image, dense_area);
+  }
+}
+
+bool PicturesAreDense() {
+  const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+  return app != nullptr && app->devicePixelRatio() > 1.0;
+}
 
 Picture::Picture(std::unique_ptr<PictureBits> bits) : bits_(std::move(bits)) {}
 
@@ -74,20 +131,30 @@ Picture::~Picture() = default;
 
 Ref<Picture> Picture::Create(std::int32_t width, std::int32_t height, std::int32_t depth) {
   if (width <= 0 || height <= 0 || !IsPictureDepth(depth)) return {};
-  if (std::int64_t{width} * height > kMaxPixels) return {};
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  // A mask is only read, never shown, so it has no dense pixels.
+  const bool dense = depth != 1 && PicturesAreDense();
+  const int scale = dense ? PictureBits::kDenseScale : 1;
+  if (std::int64_t{width} * height * scale * scale > kMaxPixels) return {};
+  QImage image = WhiteImage(width, height);
   if (image.isNull()) return {};
-  image.fill(0xFFFFFFFFu);
-  return New<Picture>(std::make_unique<PictureBits>(std::move(image), depth));
+  QImage dense_image;
+  if (dense) {
+    dense_image = WhiteImage(width * scale, height * scale);
+    if (dense_image.isNull()) return {};
+  }
+  return New<Picture>(std::make_unique<PictureBits>(std::move(image), depth, std::move(dense_image)));
 }
 
 Ref<Picture> Picture::Open(const std::string& path) {
   QImage loaded;
   if (!loaded.load(QString::fromStdString(path))) return {};
   const std::int32_t depth = NominalDepthOf(loaded);
+  // One pixel of the file is one logical pixel, whatever ratio Qt reads into its name.
+  loaded.setDevicePixelRatio(1.0);
   QImage image = loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
-  return New<Picture>(std::make_unique<PictureBits>(std::move(image), depth));
+  QImage dense = PicturesAreDense() ? OpenDense(path, image.size()) : QImage();
+  return New<Picture>(std::make_unique<PictureBits>(std::move(image), depth, std::move(dense)));
 }
 
 std::int32_t Picture::Width() const { return bits_->Image().width(); }
@@ -104,6 +171,11 @@ Ref<Graphics> Picture::Graphics() {
 namespace testing {
 bool SavePicture(const Picture& picture, const std::string& path) {
   return picture.Bits().Image().save(QString::fromStdString(path), "PNG");
+}
+
+Ref<Picture> DensePixels(const Picture& picture) {
+  if (!picture.Bits().HasDense()) return {};
+  return New<Picture>(std::make_unique<PictureBits>(picture.Bits().Dense().copy(), 32));
 }
 }  // namespace testing
 

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/InputState.h"
 #include "platform/Sound.h"
+#include "platform/TextFont.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
@@ -18,9 +19,11 @@ bool g_loop_running = false;
 
 void StartRuntime(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return;
-  // Whole scale factors only, so that pictures stay crisp on a high-DPI screen.
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // The screen's own ratio, fractions included: pictures come at twice the density and are
+  // scaled down smoothly where the ratio lies between 1 and 2.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   g_application = std::make_unique<QApplication>(argc, argv);
+  UseSystemTypeface();
   StartFollowingInput();
   // The program quits when its application says so, not when Qt sees no window left.
   QApplication::setQuitOnLastWindowClosed(false);

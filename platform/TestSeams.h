@@ -82,10 +82,16 @@ void RestoreByWindowSystem(Window& window);
 // The icon that the window hands to the window system, at the given size; empty when it has none.
 Ref<Picture> WindowIcon(Window& window, std::int32_t size);
 
-// What the window's content shows now, painted afresh into a picture.
+// What the window's content shows now, painted afresh into a picture of the screen's device
+// pixels (twice the window's size on a screen of ratio 2).
 Ref<Picture> GrabWindow(Window& window);
+// The same for the whole window: its menu bar and its content.
+Ref<Picture> GrabWholeWindow(Window& window);
 // Writes the picture as a PNG file; false when it cannot.
 bool SavePicture(const Picture& picture, const std::string& path);
+// The picture's pixels at twice the density, which a screen of a ratio above 1 shows, as a
+// picture of their own; empty when it has none (on a screen of ratio 1, or a mask).
+Ref<Picture> DensePixels(const Picture& picture);
 
 // Sound: while recording, Play sounds nothing and notes the sound's name and volume instead.
 struct PlayedSound {

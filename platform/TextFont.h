@@ -13,4 +13,11 @@ namespace mawarin {
 // the user-interface font.
 QFont TextFont(const std::string& name, std::int32_t size);
 
+// The user-interface typeface of the program: the menus, the controls' "System" font, and the
+// captions in the pictures share it.
+inline constexpr const char* kSystemTypeface = "Noto Sans CJK JP";
+
+// Makes it the application's font; says so on standard error, once, when it is not installed.
+void UseSystemTypeface();
+
 }  // namespace mawarin

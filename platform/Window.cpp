@@ -21,6 +21,7 @@
 #include "platform/KeyPress.h"
 #include "platform/MenuBarView.h"
 #include "platform/MenuCommands.h"
+#include "platform/NativeCursor.h"
 #include "platform/Picture.h"
 #include "platform/PictureBits.h"
 #include "platform/TestSeams.h"
@@ -512,8 +513,7 @@ void Window::ApplyCursor() {
     widget_->unsetCursor();
     return;
   }
-  const QPixmap image = QPixmap::fromImage(cursor->Image()->Bits().Drawable());
-  widget_->setCursor(QCursor(image, cursor->HotX(), cursor->HotY()));
+  widget_->setCursor(NativeCursor(*cursor, widget_->devicePixelRatioF()));
 }
 
 void Window::RouteMouseDown(std::int32_t x, std::int32_t y) {
@@ -554,6 +554,11 @@ void Window::RouteMouseLeave() {
 namespace testing {
 Ref<Picture> GrabWindow(Window& window) {
   QImage image = window.Widget().grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return New<Picture>(std::make_unique<PictureBits>(std::move(image), 32));
+}
+
+Ref<Picture> GrabWholeWindow(Window& window) {
+  QImage image = window.Widget().window()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return New<Picture>(std::make_unique<PictureBits>(std::move(image), 32));
 }
 

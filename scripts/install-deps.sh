@@ -6,9 +6,9 @@ set -eu
 packages="build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libboost-context-dev libsdl2-mixer-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont-gothic
+  fonts-noto-cjk desktop-file-utils
   xvfb xauth xdotool imagemagick x11-utils openbox pulseaudio pulseaudio-utils
-  strace attr e2fsprogs xfsprogs libx11-dev"
+  strace attr e2fsprogs xfsprogs libx11-dev libxfixes-dev"
 
 missing=""
 for p in $packages; do

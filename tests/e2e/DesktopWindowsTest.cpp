@@ -193,7 +193,7 @@ TEST_F(UnderOpenbox, TheAboutBoxBelongsToTheWindowInFrontAndNeverLeavesABlockedW
 }
 
 TEST_F(UnderOpenbox, EveryWindowCarriesTheProgramsIcon) {
-  const Ref<Picture> icon = Picture::Open(std::string(MAWARIN_RESOURCES_DIR) + "/IconPict.png");
+  const Ref<Picture> icon = Picture::Open(std::string(MAWARIN_RESOURCES_DIR) + "/AppIcon32.png");
   ASSERT_TRUE(icon);
   const WindowId help = desk_.OpenHelp();
   ASSERT_NE(help, 0u);

@@ -4,10 +4,13 @@
 //
 //   mawarin_e2e_driver [--window-manager] <program> <resources-folder> <artifact-folder>
 //
-// With --window-manager the display runs openbox, as a player's desktop does. Exits 0 when every
-// check holds; prints what failed otherwise.
+// With --window-manager the display runs openbox, as a player's desktop does. With
+// QT_SCALE_FACTOR set (1.5, 2) the program draws at that screen ratio: the driver reads the screen
+// through it and checks that the pointer's cursor comes at the ratio with its hot spot on the
+// drawing's point. Exits 0 when every check holds; prints what failed otherwise.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -21,8 +24,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/MouseCursor.h"
+#include "platform/Picture.h"
 #include "platform/Runtime.h"
 #include "tests/e2e/GameScreen.h"
+#include "tests/e2e/ProgramWindow.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/VirtualDisplay.h"
 #include "tests/harness/WaitUntil.h"
@@ -53,30 +59,47 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Asks the window to close, as its close box does.
-void RequestClose(const std::string& display_name, unsigned long window) {
+// The pointer's cursor as the X server shows it now: its size and hot spot, and whether the
+// drawing covers the hot spot.
+struct PointerCursor {
+  int width = 0;
+  int height = 0;
+  int hot_x = -1;
+  int hot_y = -1;
+  bool drawn_at_hot_spot = false;
+};
+
+PointerCursor ReadPointerCursor(const std::string& display_name) {
+  PointerCursor cursor;
   Display* display = XOpenDisplay(display_name.c_str());
-  if (display == nullptr) return;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
+  if (display == nullptr) return cursor;
+  if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+    cursor = {image->width, image->height, image->xhot, image->yhot, false};
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = image->xhot + dx;
+        const int y = image->yhot + dy;
+        if (x < 0 || y < 0 || x >= image->width || y >= image->height) continue;
+        if (((image->pixels[y * image->width + x] >> 24) & 255) >= 128) cursor.drawn_at_hot_spot = true;
+      }
+    }
+    XFree(image);
+  }
   XCloseDisplay(display);
+  return cursor;
 }
 
 int Drive(bool window_manager, const std::string& program, const std::string& resources_folder,
-          const fs::path& artifacts) {
+          const fs::path& artifacts, const std::string& ratio_text) {
+  const double ratio = ratio_text.empty() ? 1.0 : std::atof(ratio_text.c_str());
+  std::printf("screen ratio %g\n", ratio);
   fs::create_directories(artifacts);
   std::string home_pattern = (fs::temp_directory_path() / "mawarin-e2e-XXXXXX").string();
   if (mkdtemp(home_pattern.data()) == nullptr) return 2;
   const fs::path home = home_pattern;
   const fs::path config = home / "config";
 
-  GameScreen screen(resources_folder);
+  GameScreen screen(resources_folder, ratio);
   Check(screen.Ok(), "the resources load");
   harness::VirtualDisplay display({.window_manager = window_manager, .log_folder = artifacts});
   Check(display.Ok(), "the display comes up" + (display.Ok() ? std::string() : ": " + display.Error()));
@@ -87,6 +110,7 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
   std::map<std::string, std::string> environment = display.Environment();
   environment["HOME"] = home.string();
   environment["XDG_CONFIG_HOME"] = config.string();
+  if (!ratio_text.empty()) environment["QT_SCALE_FACTOR"] = ratio_text;
   harness::ChildProcess game({.arguments = {program},
                               .environment = environment,
                               .unset = {"QT_QPA_PLATFORM"},
@@ -95,18 +119,35 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
   harness::XClient::WindowId window = 0;
   WaitUntil([&] { return (window = x.FindWindow("まわりん")) != 0 && x.Viewable(window); }, 30s);
   const harness::Box client = window != 0 ? x.ClientBox(window) : harness::Box{};
-  Check(client.width == GameScreen::kWidth, "the main window appears at its size");
+  Check(client.width == screen.Device(GameScreen::kWidth), "the main window appears at its size");
   if (g_failures > 0) return 1;
   // The menu bar lies above the content, which fills the rest of the window.
-  const harness::Box content{client.x, client.Bottom() - GameScreen::kHeight, GameScreen::kWidth, GameScreen::kHeight};
+  const harness::Box content{client.x, client.Bottom() - screen.Device(GameScreen::kHeight),
+                             screen.Device(GameScreen::kWidth), screen.Device(GameScreen::kHeight)};
   auto look = [&]() -> GameScreen& {
     screen.Show(x.Grab(content));
     return screen;
   };
 
   Check(WaitUntil([&] { return look().ButtonEnabled(); }, 10s), "the start button becomes enabled");
-  tools.Xdotool({"mousemove", "--sync", std::to_string(content.x + kButtonLeft + 40),
-                 std::to_string(content.y + kButtonTop + 20), "click", "1"});
+  tools.Xdotool({"mousemove", "--sync", std::to_string(content.x + screen.Device(kButtonLeft + 40)),
+                 std::to_string(content.y + screen.Device(kButtonTop + 20))});
+  // Over the enabled button the hand shows, at the screen's ratio, its fingertip on the pointer.
+  const Ref<MouseCursor> hand = MouseCursor::Open(resources_folder + "/Cursor168.png");
+  PointerCursor cursor;
+  const bool hand_shown = hand && WaitUntil(
+                                      [&] {
+                                        cursor = ReadPointerCursor(display.Name());
+                                        return cursor.width == screen.Device(hand->Image()->Width()) &&
+                                               cursor.hot_x == static_cast<int>(hand->HotX() * ratio) &&
+                                               cursor.hot_y == static_cast<int>(hand->HotY() * ratio);
+                                      },
+                                      5s);
+  Check(hand_shown && cursor.height == screen.Device(hand->Image()->Height()) && cursor.drawn_at_hot_spot,
+        "over the button the hand cursor shows at the screen's ratio, hot spot on its fingertip (" +
+            std::to_string(cursor.width) + " px, hot spot " + std::to_string(cursor.hot_x) + "," +
+            std::to_string(cursor.hot_y) + ")");
+  tools.Xdotool({"click", "1"});
   Check(WaitUntil([&] { return !look().ButtonEnabled(); }, 5s), "the start button starts a game");
 
   // Each time a new mark shows, press a key about 13 ticks later, when the arrow nears it.
@@ -138,7 +179,7 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
   Check(score.has_value(), "the score can be read: " + (score ? std::to_string(*score) : std::string("?")));
   Check(record.has_value() && record == score, "the record equals the first game's score");
 
-  RequestClose(display.Name(), window);
+  e2e::RequestClose(display.Name(), window);
   const std::optional<int> status = game.WaitForExit(20s);
   Check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0, "closing the window ends the program cleanly");
 
@@ -162,9 +203,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   char** args = argv + (window_manager ? 2 : 1);
+  // The ratio is the program's; the driver itself reads pictures offscreen at ratio 1.
+  const std::string ratio = std::getenv("QT_SCALE_FACTOR") != nullptr ? std::getenv("QT_SCALE_FACTOR") : "";
+  unsetenv("QT_SCALE_FACTOR");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   mawarin::StartRuntime(argc, argv);
-  const int result = mawarin::Drive(window_manager, args[0], args[1], args[2]);
+  const int result = mawarin::Drive(window_manager, args[0], args[1], args[2], ratio);
   mawarin::StopRuntime();
   return result;
 }

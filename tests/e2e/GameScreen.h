@@ -3,6 +3,10 @@
 // What the game window's content shows on the screen, read against the program's own pictures:
 // whether the start button is enabled, whether a mark stands on the ring, which history lines are
 // filled, the figures of the score panel and where the disc's arrow points.
+//
+// On a screen of another ratio than 1 (1.5, 2) the program draws the pictures' twins of twice the
+// pixels, at the ratio: the content is read through it, each logical pixel the mean of the device
+// pixels it covers, against the twins as the screen shows them.
 
 #include <optional>
 #include <string>
@@ -18,12 +22,15 @@ class GameScreen {
   static constexpr int kWidth = 352;
   static constexpr int kHeight = 192;
 
-  explicit GameScreen(const std::string& resources_folder);
+  explicit GameScreen(const std::string& resources_folder, double ratio = 1.0);
   // Whether every picture loaded.
   bool Ok() const;
 
-  // Takes the content's pixels (kWidth x kHeight) to read from.
-  void Show(harness::ScreenImage content) { content_ = std::move(content); }
+  // Takes the content's pixels (kWidth x kHeight logical pixels, at the ratio) to read from.
+  void Show(harness::ScreenImage content);
+  double Ratio() const { return ratio_; }
+  // A logical length in device pixels.
+  int Device(double logical) const;
 
   bool ButtonEnabled() const;
   bool MarkShown() const;
@@ -36,12 +43,19 @@ class GameScreen {
   int DiscPosition() const;
 
  private:
-  // Whether the content at (left, top) shows the picture's rectangle (sx, sy, w, h).
+  // Whether the content at (left, top) shows the picture's rectangle (sx, sy, w, h): pixel for
+  // pixel at ratio 1, closely on average at other ratios.
   bool Shows(const Ref<Picture>& picture, int left, int top, int sx, int sy, int w, int h) const;
+  double Difference(const Ref<Picture>& picture, int left, int top, int sx, int sy, int w, int h) const;
+  double FigureDifference(int top, const std::string& text, double shift) const;
+  harness::Rgb At(int x, int y) const;
   void MakeDiscFrames();
 
-  harness::ScreenImage content_;
+  double ratio_;
+  harness::ScreenImage content_;  // as the screen has it
+  std::vector<harness::Rgb> logical_;  // each logical pixel, at ratios other than 1
   Ref<Picture> back_, button_, panel_l_, patch_r_, digits_, wheel_;
+  Ref<Picture> dense_patch_r_, dense_digits_;  // the twins themselves, in their own pixels
   std::vector<std::vector<harness::Rgb>> disc_frames_;
 };
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <cstdlib>
 
 // The generated resources folder of this build, and small readers for the tests that look at
@@ -14,9 +15,30 @@ inline QString ResourcePath(const QString& name) {
 }
 
 // The picture as ARGB32, or a null image when the file is missing or unreadable.
+// Its pixels are read as they stand: Qt's own reading of "@2x" in a name as the image's ratio is
+// undone, so that drawing it copies pixel for pixel.
 inline QImage LoadResourcePicture(const QString& name) {
-  const QImage image(ResourcePath(name));
-  return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
+  QImage image(ResourcePath(name));
+  if (image.isNull()) return image;
+  image.setDevicePixelRatio(1.0);
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Every picture exists as drawn for a screen of ratio 1 and, as its twin "Name@2x.png", at twice
+// the pixels for high-DPI screens, in the same logical layout.
+struct Density {
+  int scale;
+  const char* suffix;
+};
+inline constexpr std::array<Density, 2> kDensities = {{{1, ""}, {2, "@2x"}}};
+
+inline QString AtDensity(const QString& file, const Density& density) {
+  QString name = file;
+  return name.insert(name.lastIndexOf('.'), QString::fromUtf8(density.suffix));
+}
+
+inline QImage LoadResourcePicture(const char* file, const Density& density) {
+  return LoadResourcePicture(AtDensity(QString::fromUtf8(file), density));
 }
 
 inline bool IsPureWhite(QRgb p) { return (p & 0xffffffU) == 0xffffffU; }

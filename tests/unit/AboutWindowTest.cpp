@@ -211,15 +211,23 @@ TEST_F(AboutWindowTest, ABoxMinimisedTogetherWithTheGameComesBackWithIt) {
   EXPECT_TRUE(back);
 }
 
-TEST_F(AboutWindowTest, TheBoxAndEveryWindowCarryTheProgramsIcon) {
+// The windows carry the desktop icon that the build draws at each size, not a scaled copy of
+// one of them: a window manager asking for 64 pixels gets the 64-pixel drawing.
+TEST_F(AboutWindowTest, TheBoxAndEveryWindowCarryTheProgramsIconAtEachSize) {
   const Ref<AboutWindow> box = implicit::AboutWindow();
-  for (Window* window : {static_cast<Window*>(box.Get()), session_.Game().Get()}) {
-    const Ref<Picture> icon = testing::WindowIcon(*window, 32);
-    ASSERT_TRUE(icon) << window->Title();
-    ASSERT_EQ(icon->Width(), 32);
-    for (std::int32_t y = 0; y < 32; y += 3) {
-      for (std::int32_t x = 0; x < 32; x += 3) {
-        ASSERT_EQ(icon->Graphics()->Pixel(x, y), IconPict()->Graphics()->Pixel(x, y)) << x << "," << y;
+  for (const std::int32_t size : {32, 64, 128, 256}) {
+    const Ref<Picture> drawn =
+        Picture::Open(std::string(MAWARIN_RESOURCES_DIR) + "/AppIcon" + std::to_string(size) + ".png");
+    ASSERT_TRUE(drawn);
+    for (Window* window : {static_cast<Window*>(box.Get()), session_.Game().Get()}) {
+      const Ref<Picture> icon = testing::WindowIcon(*window, size);
+      ASSERT_TRUE(icon) << window->Title();
+      ASSERT_EQ(icon->Width(), size);
+      for (std::int32_t y = 0; y < size; y += 3) {
+        for (std::int32_t x = 0; x < size; x += 3) {
+          ASSERT_EQ(icon->Graphics()->Pixel(x, y), drawn->Graphics()->Pixel(x, y))
+              << window->Title() << " at " << size << ": " << x << "," << y;
+        }
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <queue>
+#include <string>
 #include <vector>
 
 #include "tests/support/ResourceFiles.h"
@@ -15,12 +16,15 @@ namespace {
 
 using testing::ColourDistance;
 using testing::IsPureWhite;
+using testing::Density;
+using testing::kDensities;
 using testing::LoadResourcePicture;
 using testing::Luminance;
 
 constexpr int kPositions = 32;
 constexpr int kWheelFrame = 96;
 constexpr int kMarkFrame = 128;
+
 
 // A see-through picture: its frames, where the field draws them, and how many rows it has.
 struct SeeThrough {
@@ -35,6 +39,31 @@ constexpr std::array<SeeThrough, 2> kSeeThrough = {{
 }};
 
 QImage Frame(const QImage& strip, int size, int row, int k) { return strip.copy(k * size, row * size, size, size); }
+
+// The direction of the mark in a frame of the mark ring: the mean position of what is not
+// see-through, in degrees clockwise from straight up, and its distance from the centre.
+struct Seen {
+  double degrees;
+  double radius;
+};
+Seen MarkDirection(const QImage& frame) {
+  const double half = frame.width() / 2.0;
+  double sx = 0.0;
+  double sy = 0.0;
+  int count = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      if (IsPureWhite(frame.pixel(x, y))) continue;
+      sx += x + 0.5 - half;
+      sy += y + 0.5 - half;
+      ++count;
+    }
+  }
+  if (count == 0) return {-1.0, 0.0};
+  const double dx = sx / count;
+  const double dy = sy / count;
+  return {std::fmod(std::atan2(dx, -dy) * 180.0 / std::numbers::pi + 360.0, 360.0), std::hypot(dx, dy)};
+}
 
 QRgb MedianColour(std::vector<QRgb> samples) {
   const auto channel = [&](int shift) {
@@ -145,15 +174,39 @@ int LightFringePixels(const QImage& frame, const QImage& back, int origin) {
 }
 
 TEST(WheelPict, ArrowPointsAtItsPositionInEveryFrameOfBothRows) {
-  const QImage wheel = LoadResourcePicture("WheelPict.png");
-  ASSERT_FALSE(wheel.isNull());
-  for (int row = 0; row < 2; ++row) {
+  for (const Density& density : kDensities) {
+    const QImage wheel = LoadResourcePicture("WheelPict.png", density);
+    ASSERT_FALSE(wheel.isNull()) << "scale " << density.scale;
+    for (int row = 0; row < 2; ++row) {
+      for (int k = 0; k < kPositions; ++k) {
+        const QImage frame = Frame(wheel, kWheelFrame * density.scale, row, k);
+        for (const double radius : {18.0, 24.0, 28.0}) {
+          const double seen = DistinctDirection(frame, radius * density.scale);
+          EXPECT_LT(DegreesOff(seen, k), 180.0 / kPositions) << "scale " << density.scale << ", row " << row
+                                                             << ", frame " << k << ", radius " << radius
+                                                             << ": arrow at " << seen << " degrees";
+        }
+      }
+    }
+  }
+}
+
+// The arrow and the mark of the same position point the same way, at both densities, so that a
+// stop that looks exact is exact.
+TEST(WheelAndFieldMark, ArrowAndMarkOfEachPositionLineUpAtBothDensities) {
+  constexpr double kTolerance = 180.0 / kPositions / 2.0;
+  for (const Density& density : kDensities) {
+    const QImage wheel = LoadResourcePicture("WheelPict.png", density);
+    const QImage marks = LoadResourcePicture("FieldMarkPict.png", density);
+    ASSERT_FALSE(wheel.isNull());
+    ASSERT_FALSE(marks.isNull());
     for (int k = 0; k < kPositions; ++k) {
-      const QImage frame = Frame(wheel, kWheelFrame, row, k);
-      for (const double radius : {18.0, 24.0, 28.0}) {
-        const double seen = DistinctDirection(frame, radius);
-        EXPECT_LT(DegreesOff(seen, k), 180.0 / kPositions)
-            << "row " << row << ", frame " << k << ", radius " << radius << ": arrow at " << seen << " degrees";
+      const double mark = MarkDirection(Frame(marks, kMarkFrame * density.scale, 0, k)).degrees;
+      for (int row = 0; row < 2; ++row) {
+        const double arrow = DistinctDirection(Frame(wheel, kWheelFrame * density.scale, row, k), 24.0 * density.scale);
+        EXPECT_LT(std::abs(std::remainder(arrow - mark, 360.0)), kTolerance)
+            << "scale " << density.scale << ", position " << k << ", row " << row << ": arrow at " << arrow
+            << " degrees, mark at " << mark;
       }
     }
   }
@@ -168,74 +221,69 @@ TEST(WheelPict, BottomRowLooksDifferentFromTheTopRow) {
 }
 
 TEST(FieldMarkPict, MarkStandsOnTheRingAtItsPosition) {
-  const QImage marks = LoadResourcePicture("FieldMarkPict.png");
-  ASSERT_FALSE(marks.isNull());
-  for (int k = 0; k < kPositions; ++k) {
-    const QImage frame = Frame(marks, kMarkFrame, 0, k);
-    double sx = 0.0;
-    double sy = 0.0;
-    int count = 0;
-    for (int y = 0; y < kMarkFrame; ++y) {
-      for (int x = 0; x < kMarkFrame; ++x) {
-        if (IsPureWhite(frame.pixel(x, y))) continue;
-        sx += x + 0.5 - kMarkFrame / 2.0;
-        sy += y + 0.5 - kMarkFrame / 2.0;
-        ++count;
-      }
+  for (const Density& density : kDensities) {
+    const QImage marks = LoadResourcePicture("FieldMarkPict.png", density);
+    ASSERT_FALSE(marks.isNull());
+    for (int k = 0; k < kPositions; ++k) {
+      const Seen seen = MarkDirection(Frame(marks, kMarkFrame * density.scale, 0, k));
+      ASSERT_GE(seen.degrees, 0.0) << "frame " << k << " shows nothing";
+      EXPECT_LT(DegreesOff(seen.degrees, k), 180.0 / kPositions)
+          << "scale " << density.scale << ", frame " << k << " shows its mark at " << seen.degrees << " degrees";
+      EXPECT_GT(seen.radius, kWheelFrame * density.scale / 2.0) << "frame " << k << ": the mark lies under the disc";
+      EXPECT_LT(seen.radius, kMarkFrame * density.scale / 2.0) << "frame " << k;
     }
-    ASSERT_GT(count, 0) << "frame " << k << " shows nothing";
-    const double dx = sx / count;
-    const double dy = sy / count;
-    // Degrees clockwise from straight up.
-    const double degrees = std::fmod(std::atan2(dx, -dy) * 180.0 / std::numbers::pi + 360.0, 360.0);
-    EXPECT_LT(DegreesOff(degrees, k), 180.0 / kPositions) << "frame " << k << " shows its mark at " << degrees << " degrees";
-    const double radius = std::hypot(dx, dy);
-    EXPECT_GT(radius, kWheelFrame / 2.0) << "frame " << k << ": the mark lies under the disc";
-    EXPECT_LT(radius, kMarkFrame / 2.0) << "frame " << k;
   }
 }
 
 TEST(WheelAndFieldMark, DiscNeverCoversAnyPartOfTheMark) {
-  const QImage wheel = LoadResourcePicture("WheelPict.png");
-  const QImage marks = LoadResourcePicture("FieldMarkPict.png");
-  ASSERT_FALSE(wheel.isNull());
-  ASSERT_FALSE(marks.isNull());
-  constexpr int kField = 192;
-  std::vector<char> disc(kField * kField, 0);
-  for (int row = 0; row < 2; ++row) {
-    for (int k = 0; k < kPositions; ++k) {
-      const QImage frame = Frame(wheel, kWheelFrame, row, k);
-      for (int y = 0; y < kWheelFrame; ++y) {
-        for (int x = 0; x < kWheelFrame; ++x) {
-          if (!IsPureWhite(frame.pixel(x, y))) disc[static_cast<std::size_t>((48 + y) * kField + 48 + x)] = 1;
+  for (const Density& density : kDensities) {
+    const int f = density.scale;
+    const QImage wheel = LoadResourcePicture("WheelPict.png", density);
+    const QImage marks = LoadResourcePicture("FieldMarkPict.png", density);
+    ASSERT_FALSE(wheel.isNull());
+    ASSERT_FALSE(marks.isNull());
+    const int field = 192 * f;
+    std::vector<char> disc(static_cast<std::size_t>(field * field), 0);
+    for (int row = 0; row < 2; ++row) {
+      for (int k = 0; k < kPositions; ++k) {
+        const QImage frame = Frame(wheel, kWheelFrame * f, row, k);
+        for (int y = 0; y < frame.height(); ++y) {
+          for (int x = 0; x < frame.width(); ++x) {
+            if (!IsPureWhite(frame.pixel(x, y))) disc[static_cast<std::size_t>((48 * f + y) * field + 48 * f + x)] = 1;
+          }
         }
       }
     }
-  }
-  for (int k = 0; k < kPositions; ++k) {
-    const QImage frame = Frame(marks, kMarkFrame, 0, k);
-    int hidden = 0;
-    for (int y = 0; y < kMarkFrame; ++y) {
-      for (int x = 0; x < kMarkFrame; ++x) {
-        if (!IsPureWhite(frame.pixel(x, y)) && disc[static_cast<std::size_t>((32 + y) * kField + 32 + x)] != 0) ++hidden;
+    for (int k = 0; k < kPositions; ++k) {
+      const QImage frame = Frame(marks, kMarkFrame * f, 0, k);
+      int hidden = 0;
+      for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+          if (!IsPureWhite(frame.pixel(x, y)) && disc[static_cast<std::size_t>((32 * f + y) * field + 32 * f + x)] != 0) {
+            ++hidden;
+          }
+        }
       }
+      EXPECT_EQ(hidden, 0) << "scale " << f << ", mark frame " << k;
     }
-    EXPECT_EQ(hidden, 0) << "mark frame " << k;
   }
 }
 
 TEST(SeeThroughPictures, ShapesHaveNoWhiteHolesAndFrameCornersStayClear) {
-  for (const SeeThrough& picture : kSeeThrough) {
-    SCOPED_TRACE(picture.file);
-    const QImage strip = LoadResourcePicture(picture.file);
-    ASSERT_FALSE(strip.isNull());
-    for (int row = 0; row < picture.rows; ++row) {
-      for (int k = 0; k < kPositions; ++k) {
-        const QImage frame = Frame(strip, picture.frame, row, k);
-        EXPECT_EQ(EnclosedWhitePixels(frame), 0) << "row " << row << ", frame " << k;
-        const int last = picture.frame - 1;
-        for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)}) {
-          EXPECT_TRUE(IsPureWhite(frame.pixel(corner))) << "row " << row << ", frame " << k;
+  for (const Density& density : kDensities) {
+    for (const SeeThrough& picture : kSeeThrough) {
+      SCOPED_TRACE(std::string(picture.file) + density.suffix);
+      const QImage strip = LoadResourcePicture(picture.file, density);
+      ASSERT_FALSE(strip.isNull());
+      const int size = picture.frame * density.scale;
+      for (int row = 0; row < picture.rows; ++row) {
+        for (int k = 0; k < kPositions; ++k) {
+          const QImage frame = Frame(strip, size, row, k);
+          EXPECT_EQ(EnclosedWhitePixels(frame), 0) << "row " << row << ", frame " << k;
+          const int last = size - 1;
+          for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)}) {
+            EXPECT_TRUE(IsPureWhite(frame.pixel(corner))) << "row " << row << ", frame " << k;
+          }
         }
       }
     }
@@ -243,16 +291,20 @@ TEST(SeeThroughPictures, ShapesHaveNoWhiteHolesAndFrameCornersStayClear) {
 }
 
 TEST(SeeThroughPictures, EdgesShowNoLightFringeOverTheBackground) {
-  const QImage back = LoadResourcePicture("BackPict.png");
-  ASSERT_FALSE(back.isNull());
-  for (const SeeThrough& picture : kSeeThrough) {
-    SCOPED_TRACE(picture.file);
-    const QImage strip = LoadResourcePicture(picture.file);
-    ASSERT_FALSE(strip.isNull());
-    for (int row = 0; row < picture.rows; ++row) {
-      for (int k = 0; k < kPositions; ++k) {
-        EXPECT_EQ(LightFringePixels(Frame(strip, picture.frame, row, k), back, picture.origin), 0)
-            << "row " << row << ", frame " << k;
+  for (const Density& density : kDensities) {
+    const QImage back = LoadResourcePicture("BackPict.png", density);
+    ASSERT_FALSE(back.isNull());
+    for (const SeeThrough& picture : kSeeThrough) {
+      SCOPED_TRACE(std::string(picture.file) + density.suffix);
+      const QImage strip = LoadResourcePicture(picture.file, density);
+      ASSERT_FALSE(strip.isNull());
+      for (int row = 0; row < picture.rows; ++row) {
+        for (int k = 0; k < kPositions; ++k) {
+          EXPECT_EQ(LightFringePixels(Frame(strip, picture.frame * density.scale, row, k), back,
+                                      picture.origin * density.scale),
+                    0)
+              << "row " << row << ", frame " << k;
+        }
       }
     }
   }

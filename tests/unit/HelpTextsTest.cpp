@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QRawFont>
+#include <QString>
 #include <string>
 #include <vector>
 
+#include "assets/ButtonArt.h"
+#include "assets/Fonts.h"
 #include "game/HelpTexts.h"
+#include "game/Menu.h"
 #include "game/Version.h"
+#include "platform/TextFont.h"
 
 namespace mawarin {
 namespace {
@@ -93,6 +100,44 @@ TEST(HelpTexts, TheThanksListOneProductALineWithItsMakerAfterASlash) {
     EXPECT_GT(slash, 0u);
     EXPECT_LT(slash + 3, lines[i].size()) << lines[i];
   }
+}
+
+// The version that a font file gives in its name table (record 5, "Version 2.004;..."), as
+// Windows Unicode English names carry it.
+std::string FontVersion(const QRawFont& font) {
+  const QByteArray name = font.fontTable("name");
+  const auto u16 = [&](int at) {
+    return at + 1 < name.size() ? (static_cast<unsigned char>(name[at]) << 8) | static_cast<unsigned char>(name[at + 1]) : 0;
+  };
+  const int count = u16(2);
+  const int strings = u16(4);
+  for (int i = 0; i < count; ++i) {
+    const int record = 6 + 12 * i;
+    if (u16(record) != 3 || u16(record + 4) != 0x409 || u16(record + 6) != 5) continue;
+    QString text;
+    for (int at = strings + u16(record + 10); at < strings + u16(record + 10) + u16(record + 8); at += 2) {
+      text += QChar(static_cast<char16_t>(u16(at)));
+    }
+    return text.section(';', 0, 0).remove(QStringLiteral("Version ")).trimmed().toStdString();
+  }
+  return {};
+}
+
+// The thanks name the typeface that the menus, texts and captions use, at the version installed.
+TEST(HelpTexts, TheThanksNameTheTypefaceAtItsInstalledVersion) {
+  EXPECT_STREQ(kSystemTypeface, assets::Fonts::kFamily);
+  const std::string version = FontVersion(assets::Fonts::Typeface(12));
+  ASSERT_FALSE(version.empty());
+  const std::string line = std::string(assets::Fonts::kFamily) + " " + version + " / ";
+  EXPECT_NE(HelpText(6).find(line), std::string::npos) << "no line \"" << line << "...\"";
+}
+
+// The command that starts a game has one name: on the button, in the game menu and in the help.
+TEST(HelpTexts, TheStartButtonTheMenuItemAndTheHelpUseOneName) {
+  const std::string name = assets::ButtonArt::kCaption;
+  EXPECT_EQ(implicit::Menu()->FindItem("GameMenuStart")->Text(), name);
+  EXPECT_NE(HelpText(2).find("「" + name + "」ボタン"), std::string::npos);
+  implicit::ReleaseMenu();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace mawarin {
 namespace {
 
+using testing::Density;
+using testing::kDensities;
 using testing::LoadResourcePicture;
 
 // Where the game draws the figures: score and record centred on x = 40, tops at 30 and 70,
@@ -188,6 +191,177 @@ TEST(LineMarker, LiesWithinTheLineThatLaterCoversIt) {
   EXPECT_LE(14 + marker.width(), 12 + kLineWidth);
   EXPECT_LE(marker.height(), kLineHeight);
   EXPECT_GT(PixelsNotOfColour(marker, marker.rect(), marker.pixel(0, 0)), 0) << "the marker is blank";
+}
+
+// --- Legibility of the history lines, at both densities ---
+
+
+// Pixels of a figure stand out from the line's ground; the rules between columns do not.
+bool IsFigureInk(QRgb p) { return qGray(p) > 110; }
+
+// A history line as the game draws it: the cleared line, then each figure right-aligned on its
+// column's right edge from the glyph strip, unerased.
+class Line {
+ public:
+  explicit Line(const Density& density)
+      : s_(density.scale), strip_(LoadResourcePicture("Digit2Pict.png", density)), image_(LoadResourcePicture("PanelLdPict.png", density)) {
+    if (!image_.isNull()) image_ = image_.copy(0, 0, kLineWidth * s_, kLineHeight * s_);
+  }
+  bool Ok() const { return !strip_.isNull() && !image_.isNull(); }
+
+  void Draw(int value, int right) {
+    const int w = strip_.width();
+    const int h = strip_.height() / 11;
+    const QString text = QString::number(value);
+    int x = right * s_ - w * static_cast<int>(text.size());
+    for (const QChar digit : text) {
+      for (int y = 0; y < std::min(h, image_.height()); ++y) {
+        for (int i = 0; i < w; ++i) image_.setPixel(x + i, y, strip_.pixel(i, digit.digitValue() * h + y));
+      }
+      x += w;
+    }
+  }
+
+  // The device columns from `from` to `to` (exclusive) that hold figure ink.
+  std::vector<int> InkColumns(int from, int to) const {
+    std::vector<int> columns;
+    for (int x = from; x < to; ++x) {
+      for (int y = 0; y < image_.height(); ++y) {
+        if (IsFigureInk(image_.pixel(x, y))) {
+          columns.push_back(x);
+          break;
+        }
+      }
+    }
+    return columns;
+  }
+
+  int Scale() const { return s_; }
+
+ private:
+  int s_;
+  QImage strip_;
+  QImage image_;
+};
+
+int WidestGap(const std::vector<int>& columns) {
+  int widest = 0;
+  for (std::size_t i = 1; i < columns.size(); ++i) widest = std::max(widest, columns[i] - columns[i - 1] - 1);
+  return widest;
+}
+
+// The columns of the cleared line that differ from the glyphs' ground: the rules between the
+// figures.
+std::vector<int> RuleColumns(const Density& density) {
+  const QImage line = LoadResourcePicture("PanelLdPict.png", density);
+  const QRgb ground = MostCommonColour(LoadResourcePicture("Digit2Pict.png", density));
+  std::vector<int> rules;
+  for (int x = 0; x < kLineWidth * density.scale; ++x) {
+    if (line.pixel(x, line.height() / 2) != ground) rules.push_back(x);
+  }
+  return rules;
+}
+
+// Two figures side by side, "16" then "13", must read as two numbers: a rule stands between
+// every two neighbouring columns, clear of the figures' ink on both sides, and the ink of two
+// neighbours lies at least twice as far apart as the digits within any one figure.
+TEST(LineFigures, NeighbouringFiguresReadAsSeparateNumbers) {
+  struct Pair {
+    int left_right;   // right edge of the left column
+    int right_right;  // right edge of the right column
+    int left_most;    // largest value of each
+    int right_most;
+  };
+  constexpr std::array<Pair, 2> kPairs = {{{15, 32, 99, 16}, {32, 52, 16, 10}}};
+  for (const Density& density : kDensities) {
+    const int s = density.scale;
+    const std::vector<int> rules = RuleColumns(density);
+    for (const Pair& pair : kPairs) {
+      const int gap_from = pair.left_right * s;
+      const int gap_to = (pair.right_right - 14) * s;
+      int rules_between = 0;
+      for (const int x : rules) rules_between += x >= gap_from && x < gap_to;
+      EXPECT_GT(rules_between, 0) << "scale " << s << ": no rule between the columns ending at " << pair.left_right
+                                  << " and " << pair.right_right;
+      for (int a = 0; a <= pair.left_most; ++a) {
+        for (int b = 0; b <= pair.right_most; ++b) {
+          Line line(density);
+          ASSERT_TRUE(line.Ok());
+          line.Draw(a, pair.left_right);
+          line.Draw(b, pair.right_right);
+          const std::vector<int> left = line.InkColumns(0, gap_from + s);
+          const std::vector<int> right = line.InkColumns(gap_to - s, kLineWidth * s);
+          ASSERT_FALSE(left.empty());
+          ASSERT_FALSE(right.empty());
+          const int between = right.front() - left.back() - 1;
+          const int within = std::max(WidestGap(left), WidestGap(right));
+          EXPECT_GE(between, 2 * within) << "scale " << s << ": " << a << " and " << b;
+          for (const int x : rules) {
+            if (x < gap_from || x >= gap_to) continue;
+            EXPECT_GE(x - left.back() - 1, s) << "scale " << s << ": " << a << " touches the rule";
+            EXPECT_GE(right.front() - x - 1, s) << "scale " << s << ": " << b << " touches the rule";
+          }
+        }
+      }
+    }
+  }
+}
+
+// The share of a caption's pixels that are drawn solid, not smudged: of the pixels that differ
+// from the ground by more than a sixth of the way to the ink, those that come at least 70% of it.
+double SolidShare(const QImage& picture, const QRect& area, QRgb ground, QRgb ink) {
+  const double from = qGray(ground);
+  const double to = qGray(ink);
+  int inked = 0;
+  int solid = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const double t = (qGray(picture.pixel(x, y)) - from) / (to - from);
+      if (t > 1.0 / 6.0) ++inked;
+      if (t >= 0.7) ++solid;
+    }
+  }
+  return inked == 0 ? 0.0 : static_cast<double>(solid) / inked;
+}
+
+// Small captions on a screen of ratio 1 are hinted onto the pixel grid: most of their strokes
+// come out solid. Smoothed outlines at these sizes give barely one solid pixel in ten.
+TEST(PanelCaptions, AreCrispAtOnePixelPerPixel) {
+  const QRgb caption = qRgb(0x8e, 0x9a, 0xad);
+  const QImage history = LoadResourcePicture("PanelLPict.png");
+  const QImage score = LoadResourcePicture("PanelRPict.png");
+  ASSERT_FALSE(history.isNull());
+  ASSERT_FALSE(score.isNull());
+  EXPECT_GE(SolidShare(history, QRect(10, 0, 60, 13), history.pixel(40, 2), caption), 0.4) << "周 誤差 点";
+  EXPECT_GE(SolidShare(score, QRect(20, 14, 40, 14), score.pixel(12, 16), caption), 0.4) << "得点";
+}
+
+// The grey line number left of each line keeps well clear of any turns figure.
+TEST(HistoryPanel, LineNumbersKeepClearOfTheTurnsFigures) {
+  constexpr int kLeastClearance = 4;
+  for (const Density& density : kDensities) {
+    const int s = density.scale;
+    const QImage panel = LoadResourcePicture("PanelLPict.png", density);
+    const QImage line = LoadResourcePicture("PanelLdPict.png", density);
+    ASSERT_FALSE(panel.isNull());
+    int turns_ink = kLineWidth * s;
+    for (int turns = 0; turns <= 99; ++turns) {
+      Line drawn(density);
+      drawn.Draw(turns, 15);
+      turns_ink = std::min(turns_ink, drawn.InkColumns(0, 15 * s).front());
+    }
+    for (int n = 1; n <= 10; ++n) {
+      const int top = (3 + 12 * n) * s;
+      int number_ink = -1;
+      for (int x = 3 * s; x < 12 * s; ++x) {
+        for (int y = top; y < top + kLineHeight * s; ++y) {
+          if (panel.pixel(x, y) != panel.pixel(4 * s, top - s) && panel.pixel(x, y) != line.pixel(0, 0)) number_ink = x;
+        }
+      }
+      ASSERT_GE(number_ink, 0) << "line " << n << " has no number";
+      EXPECT_GE(12 * s + turns_ink - number_ink - 1, kLeastClearance * s) << "scale " << s << ", line " << n;
+    }
+  }
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(ResourceGenerator, WritesTheBuildsExactFilesIntoANewFolder) {
 
   std::set<std::string> written;
   for (const auto& entry : fs::directory_iterator(folder)) written.insert(entry.path().filename().string());
-  EXPECT_EQ(written.size(), 26U);
+  // 17 pictures and 3 cursors, each also at twice the pixels; 6 sounds; 4 sizes of the desktop icon.
+  EXPECT_EQ(written.size(), 50U);
   for (const std::string& name : written) {
     SCOPED_TRACE(name);
     const QByteArray fresh = ReadAll(QString::fromStdString((folder / name).string()));

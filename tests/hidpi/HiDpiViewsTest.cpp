@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+#include <cmath>
+#include <string>
+
+#include "game/Resources.h"
+#include "platform/MouseCursor.h"
+#include "platform/NativeCursor.h"
+#include "platform/PictureBits.h"
+#include "tests/hidpi/ScreenRatio.h"
+#include "tests/support/GameViews.h"
+
+// The three game views, built as the main window builds them, with the generated pictures, on
+// a screen of the ratio that this run got: 1, 1.5 or 2.
+namespace mawarin {
+namespace {
+
+using testing::DensePixels;
+using testing::OnScreen;
+using testing::ScreenIsDense;
+using testing::ScreenRatio;
+
+std::string Resource(const std::string& name) { return std::string(MAWARIN_RESOURCES_DIR) + "/" + name; }
+
+const QImage& PixelsOf(const Ref<Picture>& picture) { return picture->Bits().Image(); }
+
+// Mean difference per channel of two images of one size.
+double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0.0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+// A history line as the counters draw it, from the pictures of one density: the cleared line,
+// then each figure right-aligned from the glyph strip, all in that density's pixels.
+Ref<Picture> ExpectedLine(const std::string& suffix, int scale, int turns, int error, int points) {
+  const Ref<Picture> line = Picture::Open(Resource("PanelLdPict" + suffix + ".png"));
+  const Ref<Picture> strip = Picture::Open(Resource("Digit2Pict" + suffix + ".png"));
+  if (!line || !strip) return {};
+  const std::int32_t w = strip->Width();
+  const std::int32_t h = strip->Height() / 11;
+  for (const auto& [value, right] : {std::pair{turns, 15}, std::pair{error, 32}, std::pair{points, 52}}) {
+    const std::string text = std::to_string(value);
+    std::int32_t x = right * scale - w * static_cast<std::int32_t>(text.size());
+    for (const char digit : text) {
+      line->Graphics()->DrawPicture(strip, x, 0, w, h, 0, (digit - '0') * h, w, h);
+      x += w;
+    }
+  }
+  return line;
+}
+
+bool SameRegion(const QImage& shown, int left, int top, const QImage& expected) {
+  return shown.copy(left, top, expected.width(), expected.height()) == expected.copy().convertToFormat(shown.format());
+}
+
+class HiDpiViews : public testing::GameViewsTest {
+ protected:
+  void SetUp() override {
+    testing::ForgetLoadedResources();
+    testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+    testing::StartRecordingSounds();
+    app_ = New<testing::QuietAppl>();
+    player_ = New<testing::RecordingSoundPlayer>();
+    player_->tick = &tick_;
+    app_->ItsSoundPlayer = player_;
+    RegisterApplication(app_);
+    OpenViews();
+  }
+};
+
+TEST_F(HiDpiViews, EachViewsPictureHasTheScreensDensityAndTheSameLogicalSize) {
+  struct View {
+    const char* name;
+    Ref<Picture> picture;
+    std::int32_t width;
+    std::int32_t height;
+  };
+  for (const View& view : {View{"disc", field_->OffscreenPicture, 192, 192},
+                           View{"score panel", panel_r_->OffscreenPicture, 80, 152},
+                           View{"history panel", panel_l_->OffscreenPicture, 80, 192}}) {
+    ASSERT_TRUE(view.picture) << view.name;
+    EXPECT_EQ(view.picture->Width(), view.width) << view.name;
+    EXPECT_EQ(view.picture->Height(), view.height) << view.name;
+    EXPECT_EQ(PixelsOf(view.picture).size(), QSize(view.width, view.height)) << view.name;
+    const Ref<Picture> dense = DensePixels(*view.picture);
+    if (ScreenIsDense()) {
+      ASSERT_TRUE(dense) << view.name;
+      EXPECT_EQ(dense->Width(), 2 * view.width) << view.name;
+      EXPECT_EQ(dense->Height(), 2 * view.height) << view.name;
+    } else {
+      EXPECT_FALSE(dense) << view.name;
+    }
+  }
+}
+
+// What the game reads back stays the plain pictures' pixels; what a dense screen shows is made of
+// the twins, glyph rectangles and all, at exactly twice the coordinates.
+TEST_F(HiDpiViews, PlainPixelsHoldThePlainPicturesAndDensePixelsTheirTwins) {
+  panel_l_->StartLine();
+  panel_l_->DisplayLine(16, 13);
+  const std::int32_t top = testing::ProbePanelL::LineTop(1);
+
+  const Ref<Picture> panel = Picture::Open(Resource("PanelLPict.png"));
+  const Ref<Picture> line = ExpectedLine("", 1, 16, 13, 0);
+  ASSERT_TRUE(panel && line);
+  const QImage& plain = PixelsOf(panel_l_->OffscreenPicture);
+  EXPECT_TRUE(SameRegion(plain, 12, top, PixelsOf(line)));
+  EXPECT_TRUE(SameRegion(plain, 0, 0, PixelsOf(panel).copy(0, 0, 80, top)));
+  for (std::int32_t x = 0; x < 52; ++x) {
+    EXPECT_EQ(testing::PixelOf(panel_l_->OffscreenPicture, 12 + x, top + 5), testing::PixelOf(line, x, 5)) << x;
+  }
+
+  const Ref<Picture> dense = DensePixels(*panel_l_->OffscreenPicture);
+  if (!ScreenIsDense()) return;
+  ASSERT_TRUE(dense);
+  const Ref<Picture> dense_panel = Picture::Open(Resource("PanelLPict@2x.png"));
+  const Ref<Picture> dense_line = ExpectedLine("@2x", 2, 16, 13, 0);
+  ASSERT_TRUE(dense_panel && dense_line);
+  EXPECT_TRUE(SameRegion(PixelsOf(dense), 24, 2 * top, PixelsOf(dense_line)));
+  EXPECT_TRUE(SameRegion(PixelsOf(dense), 0, 0, PixelsOf(dense_panel).copy(0, 0, 160, 2 * top)));
+}
+
+// On the screen: one to one at ratios 1 and 2, and between them the dense pixels scaled down
+// smoothly, never by picking the nearest pixel.
+TEST_F(HiDpiViews, TheScreenShowsTheViewsAtItsRatio) {
+  panel_l_->StartLine();
+  panel_l_->DisplayLine(12, 9);
+  const QImage shown = PixelsOf(testing::GrabWindow(*window_));
+  ASSERT_EQ(shown.size(), QSize(OnScreen(352), OnScreen(192)));
+  const QImage history = shown.copy(0, 0, OnScreen(80), OnScreen(192)).convertToFormat(QImage::Format_RGB32);
+
+  if (!ScreenIsDense()) {
+    EXPECT_EQ(history, PixelsOf(panel_l_->OffscreenPicture).convertToFormat(QImage::Format_RGB32));
+    return;
+  }
+  const QImage dense = PixelsOf(DensePixels(*panel_l_->OffscreenPicture)).convertToFormat(QImage::Format_RGB32);
+  if (ScreenRatio() == 2.0) {
+    EXPECT_EQ(history, dense);
+    return;
+  }
+  const double smooth = MeanDifference(history, dense.scaled(history.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  const double nearest = MeanDifference(history, dense.scaled(history.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  EXPECT_LT(smooth, 2.0);
+  EXPECT_LT(smooth, nearest / 2.0);
+}
+
+// A cursor comes at the window's ratio, from its twin where there is one, with the hot spot on the
+// same point of the drawing.
+TEST_F(HiDpiViews, CursorsComeAtTheScreensRatio) {
+  const Ref<MouseCursor> cursor = ButtonCursor();
+  ASSERT_TRUE(cursor);
+  const QCursor shown = NativeCursor(*cursor, ScreenRatio());
+  const QPixmap image = shown.pixmap();
+  EXPECT_EQ(image.size(), QSize(OnScreen(32), OnScreen(32)));
+  EXPECT_DOUBLE_EQ(image.devicePixelRatio(), ScreenRatio());
+  EXPECT_EQ(shown.hotSpot(), QPoint(cursor->HotX(), cursor->HotY()));
+  const Ref<Picture> dense = DensePixels(*cursor->Image());
+  EXPECT_EQ(static_cast<bool>(dense), ScreenIsDense());
+  if (ScreenRatio() == 2.0) {
+    EXPECT_EQ(image.toImage().convertToFormat(QImage::Format_ARGB32), PixelsOf(dense).convertToFormat(QImage::Format_ARGB32));
+  }
+}
+
+}  // namespace
+}  // namespace mawarin
