@@ -156,6 +156,14 @@ class SoundPathTest : public ::testing::Test {
       flowing = !Named(PlayAndListen([&] { Play("StopSnd.wav", 100); }, 100.0), "StopSnd.wav").empty();
     }
     ASSERT_TRUE(flowing) << "nothing played came through the server";
+    // A click played into the stream while it was not flowing yet may still come: wait for quiet.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::size_t length = listener_->Length();
+          const std::size_t quiet = SoundMatcher::kSampleRate / 2;
+          return length > quiet && SoundMatcher::IsSilent(listener_->From(length - quiet), 0, quiet);
+        },
+        10s));
   }
 
   void Play(const std::string& file, std::int32_t volume) {
@@ -310,9 +318,8 @@ TEST_F(SoundPathTest, ASoundPlayedAgainWhileItStillSoundsStartsOver) {
   if (server_->UnderrunBetween(last_call_us_ - 300'000.0, Microseconds())) GTEST_SKIP() << "the server ran dry";
   const SoundMatcher::Samples& r = last_recording_;
   const SoundMatcher::Samples hit = SoundMatcher::ReadWav(Resource("HitSnd.wav"));
-  const std::vector<Found> found = SoundMatcher(GameSounds()).Find(r);
+  const std::vector<Found> found = Named(SoundMatcher(GameSounds()).Find(r), "HitSnd.wav");
   ASSERT_FALSE(found.empty());
-  ASSERT_EQ(found[0].name, "HitSnd.wav");
   const std::size_t first = found[0].start;
   auto matches = [&](std::size_t at, std::size_t from, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "tests/harness/SoundMatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,11 @@ namespace {
 constexpr double kOnsetLevel = 200.0;                               // of 32767: a sound begins
 constexpr std::size_t kLookBack = SoundMatcher::kSampleRate / 50;   // its start lies at most 20 ms before
 constexpr std::size_t kFitWindow = SoundMatcher::kSampleRate / 50;  // 20 ms tell which sound it is
+// Shorter windows for a sound that another one follows within those 20 ms (two sounds of one
+// tick that the machine held apart): its start alone is then told by a shorter piece.
+constexpr std::array<std::size_t, 5> kWindows = {kFitWindow, kFitWindow / 2, kFitWindow / 4, kFitWindow / 8,
+                                                 kFitWindow / 16};
+constexpr std::size_t kStartSpread = SoundMatcher::kSampleRate / 250;  // 4 ms: how soon a sound is loud
 constexpr std::size_t kSegment = SoundMatcher::kSampleRate / 200;   // 5 ms pieces are checked
 constexpr double kAcceptedError = 0.02;                             // of the window's energy
 constexpr double kSegmentError = 0.05;                              // of a piece's expected energy
@@ -34,7 +40,7 @@ double Energy(const std::vector<double>& r, std::size_t from, std::size_t count)
 
 }  // namespace
 
-// One or two sounds that start together at `start`, with their gains.
+// One sound, or two that start together, with their gains.
 struct SoundMatcher::Fit {
   std::size_t start = 0;
   std::size_t count = 0;
@@ -60,17 +66,19 @@ SoundMatcher::SoundMatcher(std::vector<Template> templates) {
   for (Template& t : templates) {
     if (!IsSilent(t.samples, 0, t.samples.size())) templates_.push_back(std::move(t));
   }
-  // The sounds' correlations with each other over the first window.
+  // The sounds' correlations with each other over the first window of each length.
   const std::size_t n = templates_.size();
-  cross_.assign(n * n, 0.0);
-  for (std::size_t a = 0; a < n; ++a) {
-    for (std::size_t b = a; b < n; ++b) {
-      const Samples& sa = templates_[a].samples;
-      const Samples& sb = templates_[b].samples;
-      const std::size_t both = std::min({kFitWindow, sa.size(), sb.size()});
-      double sum = 0.0;
-      for (std::size_t i = 0; i < both; ++i) sum += static_cast<double>(sa[i]) * sb[i];
-      cross_[a * n + b] = cross_[b * n + a] = sum;
+  for (const std::size_t window : kWindows) {
+    std::vector<double>& cross = cross_.emplace_back(n * n, 0.0);
+    for (std::size_t a = 0; a < n; ++a) {
+      for (std::size_t b = a; b < n; ++b) {
+        const Samples& sa = templates_[a].samples;
+        const Samples& sb = templates_[b].samples;
+        const std::size_t both = std::min({window, sa.size(), sb.size()});
+        double sum = 0.0;
+        for (std::size_t i = 0; i < both; ++i) sum += static_cast<double>(sa[i]) * sb[i];
+        cross[a * n + b] = cross[b * n + a] = sum;
+      }
     }
   }
 }
@@ -82,20 +90,24 @@ bool SoundMatcher::IsSilent(const Samples& recording, std::size_t from, std::siz
                      [](std::int16_t s) { return std::abs(s) < kOnsetLevel; });
 }
 
-SoundMatcher::Fit SoundMatcher::BestFit(const std::vector<double>& r, std::size_t onset) const {
+SoundMatcher::Fit SoundMatcher::BestFit(const std::vector<double>& r, std::size_t onset,
+                                       std::size_t length) const {
   Fit best;
-  const std::size_t first = onset > kLookBack ? onset - kLookBack : 0;
+  const std::size_t window = kWindows[length];
+  // The window must reach past the onset: a short one starts at most a few ms before it.
+  const std::size_t back = length == 0 ? kLookBack : std::min(kLookBack, kStartSpread);
+  const std::size_t first = onset > back ? onset - back : 0;
   const std::size_t n = templates_.size();
-  const std::vector<double>& ss = cross_;
+  const std::vector<double>& ss = cross_[length];
   std::vector<double> rs(n, 0.0);
   for (std::size_t start = first; start <= onset; ++start) {
     // A sound that starts too near the end of the recording cannot be told.
-    if (r.size() - start < kFitWindow) break;
-    const double rr = Energy(r, start, kFitWindow);
+    if (r.size() - start < window) break;
+    const double rr = Energy(r, start, window);
     if (rr <= 0.0) continue;
     for (std::size_t a = 0; a < n; ++a) {
       const Samples& sa = templates_[a].samples;
-      const std::size_t len = std::min(kFitWindow, sa.size());
+      const std::size_t len = std::min(window, sa.size());
       rs[a] = 0.0;
       for (std::size_t i = 0; i < len; ++i) rs[a] += r[start + i] * sa[i];
     }
@@ -106,7 +118,7 @@ SoundMatcher::Fit SoundMatcher::BestFit(const std::vector<double>& r, std::size_
       if (g > 0.0 && error < best.error) best = Fit{start, 1, {a, a}, {g, 0.0}, error};
     }
     // Two sounds started in the same moment (played in the same tick).
-    for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t a = 0; a < n && length == 0; ++a) {
       for (std::size_t b = a + 1; b < n; ++b) {
         const double det = ss[a * n + a] * ss[b * n + b] - ss[a * n + b] * ss[a * n + b];
         if (det <= 0.0) continue;
@@ -139,7 +151,7 @@ void SoundMatcher::Measure(const std::vector<double>& residual, const Fit& fit, 
     for (std::size_t i = from; i < from + count; ++i) {
       const double mine = gain * own[i];
       expected += mine * mine;
-      const std::size_t at = fit.start + i;
+      const std::size_t at = found.start + i;
       const double left = at < residual.size() ? residual[at] : mine;
       error += left * left;
     }
@@ -162,7 +174,10 @@ std::vector<SoundMatcher::Found> SoundMatcher::Find(const Samples& recording) co
       continue;
     }
     if (residual.size() - at < kFitWindow) break;  // a start the recording's end cuts short
-    const Fit fit = BestFit(residual, at);
+    Fit fit = BestFit(residual, at, 0);
+    for (std::size_t length = 1; fit.error > kAcceptedError && length < kWindows.size(); ++length) {
+      fit = BestFit(residual, at, length);
+    }
     if (fit.count == 0 || fit.error > kAcceptedError) {
       found.push_back(Found{"?", at, 0.0, 0.0, 0.0});
       at += kFitWindow;  // look for the next sound past this piece

@@ -47,11 +47,13 @@ class SoundMatcher {
 
  private:
   struct Fit;
-  Fit BestFit(const std::vector<double>& residual, std::size_t onset) const;
+  // The sound or pair of sounds that best explains the residual from near `onset` on, judged
+  // over the window of that index (0 the longest).
+  Fit BestFit(const std::vector<double>& residual, std::size_t onset, std::size_t window) const;
   void Measure(const std::vector<double>& residual, const Fit& fit, std::size_t member, Found& found) const;
 
   std::vector<Template> templates_;
-  std::vector<double> cross_;  // the templates' correlations with each other over the fit window
+  std::vector<std::vector<double>> cross_;  // the templates' correlations with each other, per window
 };
 
 }  // namespace mawarin::harness

@@ -99,6 +99,19 @@ TEST(SoundMatcher, FindsSoundsThatOverlapOrStartTogetherEvenWhereTheirSumClips) 
   for (const auto& f : found) EXPECT_TRUE(f.Whole()) << Names(found);
 }
 
+// Two sounds of one tick start on the same frame, unless the mixer takes its next buffer
+// between their two calls: the second then starts with the buffer after, up to 6 ms later.
+// (Closer than about 1.5 ms the two cannot be told apart.)
+TEST(SoundMatcher, FindsSoundsThatStartAFewMillisecondsApart) {
+  for (const double apart_ms : {1.5, 2.0, 3.0, 4.0, 5.8, 8.0}) {
+    SCOPED_TRACE(apart_ms);
+    const Samples r = Recording(3.0).Add("EndSnd.wav", 100, 0.5).Add("HitSnd.wav", 100 + apart_ms, 0.5).Mixed();
+    const auto found = SoundMatcher(Templates()).Find(r);
+    ASSERT_EQ(found.size(), 2U) << Names(found);
+    for (const auto& f : found) EXPECT_TRUE(f.Whole()) << Names(found);
+  }
+}
+
 TEST(SoundMatcher, SilenceIsFoundAsNothing) {
   const Samples r = Recording(1.0).Add("SilenceSnd.wav", 100).Mixed();
   EXPECT_TRUE(SoundMatcher(Templates()).Find(r).empty());
