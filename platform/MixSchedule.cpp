@@ -13,7 +13,8 @@ void MixSchedule::Mixed(double now_us) {
 }
 
 namespace {
-constexpr double kTogetherUs = 1000.0;
+// The calls of one game tick follow each other within microseconds, unless the machine stalls.
+constexpr double kTogetherUs = 5000.0;
 }
 
 int MixSchedule::LeadFrames(double now_us) {

@@ -25,8 +25,8 @@ class MixSchedule {
   // The mixer has just mixed its next buffer.
   void Mixed(double now_us);
   // The frames of silence to put before a sound started now, less than kMostLeadBuffers.
-  // Sounds started within a millisecond of a first one (those of one game tick) are taken as
-  // started with it, and begin on the same frame.
+  // Sounds started within 5 ms of a first one (those of one game tick) are taken as started
+  // with it, and begin on the same frame unless the mixer has taken that frame in between.
   int LeadFrames(double now_us);
 
  private:

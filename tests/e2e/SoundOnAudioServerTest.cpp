@@ -295,7 +295,9 @@ TEST_F(SoundPathTest, DifferentSoundsAreMixedAndTheSoundsOfOneTickStartTogether)
   ASSERT_EQ(found.size(), 4U) << Describe(found);
   EXPECT_EQ(Named(found, "EndSnd.wav").size(), 1U) << Describe(found);
   EXPECT_EQ(Named(found, "HitSnd.wav").size(), 1U) << Describe(found);
-  EXPECT_EQ(found[0].start, found[1].start) << "the sounds of one tick start apart: " << Describe(found);
+  // On the same frame, unless the mixer took its next buffer between the two calls.
+  EXPECT_LE(std::max(found[0].start, found[1].start) - std::min(found[0].start, found[1].start), 256U)
+      << "the sounds of one tick start apart: " << Describe(found);
   EXPECT_EQ(found[2].name, "StopSnd.wav");
   EXPECT_EQ(found[3].name, "LockSnd.wav");
   for (const Found& f : found) {

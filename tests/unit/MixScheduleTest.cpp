@@ -43,8 +43,8 @@ std::vector<double> Delays(Stream& stream, const std::vector<double>& mixes) {
   for (std::size_t i = 0; i < mixes.size(); ++i) {
     stream.Mix(mixes[i]);
     const double until = i + 1 < mixes.size() ? mixes[i + 1] : mixes[i] + kBuffer;
-    for (double now = mixes[i]; now < until; now += kBuffer / 5.0) {
-      if (now - last_call <= 1000.0) continue;  // calls closer than that start together
+    for (double now = mixes[i]; now < until; now += kBuffer / 7.0) {
+      if (now - last_call <= 5000.0) continue;  // calls closer than that start together
       delays.push_back(stream.StartOf(now) - now);
       last_call = now;
     }
@@ -91,7 +91,7 @@ TEST(MixSchedule, AfterTheDeviceFallsBehindTheSoundsFollowWithinAWindow) {
   ExpectSteady(Delays(stream, mixes), kBuffer - 30'000.0);
 }
 
-TEST(MixSchedule, SoundsStartedWithinAMillisecondOfAFirstOneBeginWithIt) {
+TEST(MixSchedule, SoundsStartedWithinFiveMillisecondsOfAFirstOneBeginWithIt) {
   Stream stream;
   for (int k = 0; k < 10; ++k) stream.Mix(k * kBuffer);
   // Three sounds of one tick, the call a few microseconds apart, across frame boundaries.
@@ -99,9 +99,9 @@ TEST(MixSchedule, SoundsStartedWithinAMillisecondOfAFirstOneBeginWithIt) {
   const int first = stream.Schedule().LeadFrames(tick);
   EXPECT_EQ(stream.Schedule().LeadFrames(tick + 5.0), first);
   EXPECT_EQ(stream.Schedule().LeadFrames(tick + 3.0 * kFrame), first);
-  EXPECT_EQ(stream.Schedule().LeadFrames(tick + 999.0), first);
-  // A sound a millisecond and more after the first starts in its own place.
-  EXPECT_NEAR(stream.Schedule().LeadFrames(tick + 1001.0), first + 1001.0 / kFrame, 1.0);
+  EXPECT_EQ(stream.Schedule().LeadFrames(tick + 4999.0), first);  // the machine stalled between two
+  // A sound more than 5 ms after the first starts in its own place.
+  EXPECT_NEAR(stream.Schedule().LeadFrames(tick + 5001.0), first + 5001.0 / kFrame, 1.0);
 }
 
 TEST(MixSchedule, WithoutBuffersOrLongAfterTheLastOneTheLeadStaysWithinItsSilence) {
