@@ -5,8 +5,9 @@
 //   sound_probe played=N heard=N full_length=N onset_jitter_ms_median=X onset_jitter_ms_p90=X
 //               output_latency_ms=X
 //
-// heard: the sound is in the recording where its play call puts it; full_length: all of it, as
-// in its file. The silent sound counts as heard and whole when the recording is silent over its
+// heard: the sound is in the recording within 100 ms of where its play call puts it (counted
+// on from the sound before, as an empty server buffer shifts all that follows); full_length:
+// all of it, as in its file. The silent sound counts as heard and whole when the recording is silent over its
 // length there (nothing else can be told of it), and has no onset. Jitter: each onset in the
 // recording against its play call, both taken from the first. Latency: the mixing buffer plus
 // what the server reports for the stream's buffer and its sink. Details go to stderr; with
@@ -189,11 +190,16 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
         server.UnderrunBetween(p.call_us - 300'000.0, p.call_us + lengths_ms[p.sound] * 1000.0 + 500'000.0);
     bool whole_here = false;
     const long predicted = anchor_start + at_rate(since_ms);
+    // Where to look follows the sounds before: an empty server buffer moves every later one.
+    const double drift_ms = previous ? previous->second : 0.0;
     if (p.sound == kSoundFiles.size() - 1) {
       const std::size_t length = templates[p.sound].samples.size();
-      if (predicted >= 0 && SoundMatcher::IsSilent(recording, static_cast<std::size_t>(predicted), length)) {
+      const long there = predicted + at_rate(drift_ms);
+      if (there >= 0 && SoundMatcher::IsSilent(recording, static_cast<std::size_t>(there), length)) {
         ++heard;
         ++whole;
+      } else {
+        std::fprintf(stderr, "  %s at %.0f ms: the recording is not silent there\n", kSoundFiles[p.sound], since_ms);
       }
       continue;
     }
@@ -201,7 +207,7 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
     for (std::size_t i = 0; i < found.size(); ++i) {
       const double off_ms = (static_cast<double>(found[i].start) - static_cast<double>(predicted)) * 1000.0 /
                             SoundMatcher::kSampleRate;
-      if (used[i] || found[i].name != kSoundFiles[p.sound] || std::abs(off_ms) > kMatchWindowMs) continue;
+      if (used[i] || found[i].name != kSoundFiles[p.sound] || std::abs(off_ms - drift_ms) > kMatchWindowMs) continue;
       used[i] = true;
       heard_here = true;
       whole_here = found[i].Whole();
@@ -215,6 +221,10 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
       }
       previous = std::make_pair(p.call_us, off_ms);
       break;
+    }
+    if (!heard_here) {
+      std::fprintf(stderr, "  %s at %.0f ms: not heard within %.0f ms of where its call puts it%s\n",
+                   kSoundFiles[p.sound], since_ms, kMatchWindowMs, underrun ? " (the server ran dry then)" : "");
     }
     heard += heard_here ? 1 : 0;
     whole += whole_here ? 1 : 0;
