@@ -7,7 +7,8 @@
 //
 // tick work is one whole game tick (both steps, the screen update, the sound flush); lateness is
 // each tick's start after its point on the clock's schedule; start-up is from the start of a
-// fresh process to its first painted frame.
+// fresh process to its first painted frame. The sounds play into a private audio server (when
+// PulseAudio is installed), so the sound path is the one a player's desktop has.
 //
 //   game_probe [seconds-per-mode]
 
@@ -33,6 +34,7 @@
 #include "platform/TestSeams.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "tests/harness/PrivateAudioServer.h"
 
 extern char** environ;
 
@@ -195,6 +197,11 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--startup-child") return mawarin::StartupChild(argc, argv);
 
   const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+  const mawarin::harness::PrivateAudioServer audio(home);
+  if (audio.Ok()) {
+    for (const auto& [name, value] : audio.Environment()) setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::fprintf(stderr, "  (sounds: %s)\n", audio.Ok() ? "into a private audio server" : audio.Error().c_str());
   const double startup_ms = mawarin::MeasureStartupMs("/proc/self/exe");
   mawarin::StartRuntime(argc, argv);
   mawarin::Startup();

@@ -133,6 +133,7 @@ void PeriodicTimer::Poll() {
       ItsLoadStatus = false;
     }
     LastTime = ForceSyncFlag ? after : next;
+    if (ForceSyncFlag) AlignPolls();
     ActionCounter = 0;
   } else {
     // The clock stood still or stepped back: count polls instead.
@@ -141,8 +142,15 @@ void PeriodicTimer::Poll() {
     const double after = Microseconds();
     ItsLoadRate = MeasureLoad(now, after);
     LastTime = ForceSyncFlag ? Microseconds() : now;
+    if (ForceSyncFlag) AlignPolls();
     ActionCounter = 0;
   }
+}
+
+void PeriodicTimer::AlignPolls() {
+  // The schedule starts over from LastTime; the Timer's polls would otherwise keep their old
+  // phase and come anywhere up to a whole period after each new schedule point.
+  AlignGrid(LastTime);
 }
 
 void PeriodicTimer::DueInterval() {

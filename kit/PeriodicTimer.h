@@ -61,6 +61,7 @@ class PeriodicTimer : public Timer {
  private:
   void Poll();
   void DueInterval();
+  void AlignPolls();
   std::int32_t MeasureLoad(double started, double ended) const;
   Ref<PeriodicThread> NewWorker();
 

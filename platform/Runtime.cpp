@@ -35,7 +35,7 @@ void StopRuntime() {
   EndAllThreads();
   ReleaseOpenWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  WaitForSoundLoads();
+  StopSoundOutput();
   g_application.reset();
 }
 

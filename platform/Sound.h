@@ -10,8 +10,8 @@ namespace mawarin {
 
 class SoundEffect;
 
-// A short sound from a WAV file (PCM, 8 or 16 bits). Playing never blocks and never fails:
-// on a machine without an audio device nothing is heard.
+// A short sound from a WAV file (PCM, 8 or 16 bits), mixed into the program's one output
+// stream. Playing never blocks and never fails: without an audio device nothing is heard.
 class Sound : public Object {
  public:
   // Empty when the file is missing or is no WAV file that can be played.
@@ -26,7 +26,8 @@ class Sound : public Object {
   std::int32_t Volume() const { return volume_; }
   void SetVolume(std::int32_t volume);
 
-  // Starts the sound from its beginning, at the current volume.
+  // Starts the sound from its beginning, at the current volume. Played again while it still
+  // sounds, it starts over rather than sounding twice, as one voice does.
   void Play();
 
   // Platform use only.
@@ -41,7 +42,7 @@ class Sound : public Object {
 // The system's alert sound.
 void SystemBeep();
 
-// Platform use only: lets the background loading of sound samples finish before the runtime ends.
-void WaitForSoundLoads();
+// Platform use only: closes the output stream at the end of the run.
+void StopSoundOutput();
 
 }  // namespace mawarin

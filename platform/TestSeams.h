@@ -5,6 +5,7 @@
 // Hooks that let tests drive the platform without a wall clock, a real pointer or real time.
 // Only tests (and the in-process probes in bench/) call them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ bool FakeMicrosecondsActive();
 // Timers: in manual mode no Qt timer runs; tests fire timers themselves.
 void SetManualTimers(bool manual);
 void FireTimer(Timer& timer);
+// When a repeating timer is due next (a reading of Microseconds), also in manual mode, where
+// the test delivers it; empty unless it repeats.
+std::optional<double> NextTimerPoint(const Timer& timer);
 int FireActiveTimers();  // fires every timer whose Mode is not off; returns how many
 
 // Cooperative threads: in manual mode the event loop gives no turns; tests run rounds.
@@ -101,6 +105,15 @@ void StopRecordingSounds();
 std::vector<PlayedSound> RecordedSounds();
 // A sound of that name without a file behind it; it plays only into the recorder.
 Ref<Sound> NewTestSound(const std::string& name);
+// The output stream as it is now: open or not, the audio system under it, its rate and the
+// frames of its mixing buffer.
+struct SoundOutputState {
+  bool open = false;
+  std::string driver;
+  int rate = 0;
+  int buffer_frames = 0;
+};
+SoundOutputState CurrentSoundOutput();
 
 // Today: once set, Today() answers the set day until UseRealToday.
 void SetFakeToday(std::int32_t month, std::int32_t day);

@@ -2,11 +2,12 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/HandlerBoundary.h"
+#include "platform/Microseconds.h"
 #include "platform/TestSeams.h"
 
 namespace mawarin {
@@ -27,8 +28,11 @@ class TimerDriver {
   ~TimerDriver() { std::erase(g_live_timers, &owner_); }
 
   void Arm(int period, bool single) {
+    period_ms_ = std::max(period, 0);
+    repeating_ = !single;
+    anchor_us_ = Microseconds();
     if (g_manual_timers) {
-      Disarm();
+      if (qt_timer_) qt_timer_->stop();
       return;
     }
     if (!qt_timer_) {
@@ -37,25 +41,30 @@ class TimerDriver {
       qt_timer_->setSingleShot(true);
       QObject::connect(qt_timer_.get(), &QTimer::timeout, [this] { OnTimeout(); });
     }
-    period_ms_ = std::max(period, 0);
-    repeating_ = !single;
-    anchor_us_ = NowUs();
     qt_timer_->start(period_ms_);
   }
   void Disarm() {
     if (qt_timer_) qt_timer_->stop();
     repeating_ = false;
   }
+  void Align(double anchor_us) {
+    if (!repeating_) return;
+    anchor_us_ = anchor_us;
+    if (qt_timer_ && qt_timer_->isActive()) ScheduleNext();
+  }
+  // The next point of the grid after now; empty unless the timer repeats.
+  std::optional<double> NextPoint() const {
+    if (!repeating_ || period_ms_ == 0) return std::nullopt;
+    const double period_us = period_ms_ * 1000.0;
+    return anchor_us_ + (std::floor((Microseconds() - anchor_us_) / period_us) + 1.0) * period_us;
+  }
   static void FireNow(Timer& timer) { timer.Fire(); }
+  static std::optional<double> NextPointOf(const Timer& timer) { return timer.driver_->NextPoint(); }
   static void RearmAll() {
     for (Timer* t : g_live_timers) t->Rearm();
   }
 
  private:
-  static double NowUs() {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  }
-
   void OnTimeout() {
     if (repeating_) ScheduleNext();
     owner_.Fire();
@@ -66,10 +75,8 @@ class TimerDriver {
       qt_timer_->start(0);
       return;
     }
-    const double period_us = period_ms_ * 1000.0;
-    const double now = NowUs();
-    const double passed = std::floor((now - anchor_us_) / period_us) + 1.0;
-    const double target = anchor_us_ + passed * period_us;
+    const double now = Microseconds();
+    const double target = *NextPoint();
     qt_timer_->start(static_cast<int>(std::ceil((target - now) / 1000.0)));
   }
 
@@ -93,6 +100,8 @@ void Timer::SetMode(int mode) {
   mode_ = mode;
   Rearm();
 }
+
+void Timer::AlignGrid(double microseconds) { driver_->Align(microseconds); }
 
 void Timer::Close() { SetMode(kModeOff); }
 
@@ -125,6 +134,7 @@ void SetManualTimers(bool manual) {
   TimerDriver::RearmAll();
 }
 void FireTimer(Timer& timer) { TimerDriver::FireNow(timer); }
+std::optional<double> NextTimerPoint(const Timer& timer) { return TimerDriver::NextPointOf(timer); }
 int FireActiveTimers() {
   // A snapshot: a handler may make or destroy timers.
   std::vector<std::weak_ptr<Object>> active;

@@ -26,6 +26,12 @@ class Timer : public Object {
   int Mode() const { return mode_; }
   void SetMode(int mode);
 
+  // A repeating timer's timeouts fall on a grid of Period steps from the moment it was
+  // switched on. This moves the grid to pass through the given reading of Microseconds(), so
+  // that a schedule kept on that clock, when it starts over from a new point, is polled just
+  // after its points again rather than at whatever offset the old grid had.
+  void AlignGrid(double microseconds);
+
   // The timer's end: switched off for good when the object that holds it goes away.
   virtual void Close();
 

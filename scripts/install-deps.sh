@@ -4,10 +4,10 @@
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev libboost-context-dev
+  qt6-base-dev libgl-dev libboost-context-dev libsdl2-mixer-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk desktop-file-utils
-  xvfb xauth xdotool imagemagick x11-utils openbox
+  xvfb xauth xdotool imagemagick x11-utils openbox pulseaudio pulseaudio-utils
   strace attr e2fsprogs xfsprogs libx11-dev libxfixes-dev"
 
 missing=""

@@ -51,8 +51,10 @@ DesktopGame::DesktopGame(Options options)
   x_ = std::make_unique<XClient>(display_->Name());
   tools_ = std::make_unique<harness::XTools>(display_->Environment());
   std::map<std::string, std::string> environment = display_->Environment();
+  environment.merge(options.environment);
   environment["HOME"] = home_.string();
   environment["XDG_CONFIG_HOME"] = (home_ / "config").string();
+  fs::remove(artifacts_ / "program.log");  // this run's output only
   program_ = harness::ChildProcess({.arguments = {MAWARIN_PROGRAM},
                                     .environment = environment,
                                     .unset = {"QT_QPA_PLATFORM"},

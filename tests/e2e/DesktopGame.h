@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,7 @@ class DesktopGame {
     int width = 1024;
     int height = 768;
     std::string name;  // names the folder of this run's logs and screenshots
+    std::map<std::string, std::string> environment = {};  // for the program, on top of the display's
   };
 
   // One item of an open menu, as the screen shows it.

@@ -89,6 +89,10 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
   return status_;
 }
 
+void ChildProcess::Signal(int signal) {
+  if (Running()) kill(pid_, signal);
+}
+
 int ChildProcess::Stop(std::chrono::milliseconds grace) {
   if (pid_ == 0) return 0;
   if (Running()) {

@@ -39,6 +39,9 @@ class ChildProcess {
   // Waits up to `limit` for the program to end by itself; its wait status, or empty.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
+  // Sends the signal and returns at once.
+  void Signal(int signal);
+
   // Asks the program to end (SIGTERM), and kills it when it has not ended within `grace`.
   // Returns its wait status.
   int Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   }
   const int ticks = std::atoi(argv[1]);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Its sounds are only recorded: an audio device it cannot find would be one more report.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   StartRuntime(argc, argv);
   testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
   testing::SetFakeMicroseconds(10'000'000.0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -222,6 +223,55 @@ TEST_F(PeriodicTimerTest, TimerSyncReanchorsOnlyFromInsideTheHandler) {
   PollAt(3 * kTick + 5001 + 1);
   EXPECT_EQ(loads_.size(), 3U);
   EXPECT_EQ(clock_->LastTime, kStart + 3 * kTick + 5001);
+}
+
+TEST_F(PeriodicTimerTest, AfterTheScheduleStartsOverTheTimerPollsJustAfterItsNewPoints) {
+  // The Timer delivers each poll a little after its grid point, as the event loop does.
+  constexpr double kDelivery = 300.0;
+  const auto poll_on_the_grid = [&] {
+    const std::optional<double> next = testing::NextTimerPoint(*clock_);
+    ASSERT_TRUE(next.has_value());
+    time_.Set(*next + kDelivery);
+    clock_->PollFromTimer();
+  };
+  struct Row {
+    const char* what;
+    double handler_us;  // how long the action that makes the schedule start over takes
+    bool by_sync;       // TimerSync from the handler rather than an overload
+  };
+  const Row rows[] = {
+      {"a 170 ms stall", 170'000.0, false},
+      {"a 173.9 ms stall", 173'900.0, false},
+      {"a 201.3 ms stall", 201'300.0, false},
+      {"TimerSync after 5.5 ms", 5'500.0, true},
+      {"TimerSync after 2.1 ms", 2'100.0, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    clock_->TimerStop();
+    time_.Set(kStart);
+    times_.clear();
+    StartGameClock(0);
+    for (int poll = 0; poll < 12; ++poll) poll_on_the_grid();  // three actions on the first schedule
+    ASSERT_EQ(times_.size(), 3U);
+
+    in_action_ = [&] {
+      time_.Advance(row.handler_us);
+      if (row.by_sync) clock_->TimerSync();
+    };
+    while (times_.size() == 3) poll_on_the_grid();
+    in_action_ = nullptr;
+    const double new_start = clock_->LastTime;
+    ASSERT_EQ(new_start, times_.back() + row.handler_us);  // started over where the action ended
+
+    for (int poll = 0; poll < 100 && times_.size() < 14; ++poll) poll_on_the_grid();
+    ASSERT_EQ(times_.size(), 14U);
+    for (std::size_t i = 4; i < times_.size(); ++i) {
+      const double point = new_start + static_cast<double>(i - 3) * kTick;
+      EXPECT_GT(times_[i], point);
+      EXPECT_LE(times_[i], point + kDelivery) << "action " << i;
+    }
+  }
 }
 
 TEST_F(PeriodicTimerTest, StopInsideTheHandlerKeepsTheLastFigureForTheNextStart) {
