@@ -60,7 +60,25 @@ DesktopGame::DesktopGame(Options options)
                                     .unset = {"QT_QPA_PLATFORM"},
                                     .output = artifacts_ / "program.log"});
   game_ = WaitForWindow(kGameTitle, 30s);
-  if (game_ == 0) error_ = "the main window did not appear (see " + (artifacts_ / "program.log").string() + ")";
+  if (game_ == 0) {
+    error_ = "the main window did not appear (see " + artifacts_.string() + ")";
+    RecordWhyNoWindow();
+  }
+}
+
+// What the screen and the program were doing, for a start-up that never showed the window.
+void DesktopGame::RecordWhyNoWindow() {
+  tools_->Screenshot(artifacts_ / "no-window.png");
+  tools_->WindowTree(artifacts_ / "windows.txt");
+  if (!program_.Running()) {
+    error_ += "; the program has ended";
+    return;
+  }
+  harness::ChildProcess debugger({.arguments = {"gdb", "-p", std::to_string(program_.Pid()), "-batch", "-nx", "-ex",
+                                                "thread apply all bt"},
+                                  .output = artifacts_ / "program-stacks.txt"});
+  debugger.WaitForExit(60s);
+  error_ += "; the program still runs (its threads' stacks are in program-stacks.txt)";
 }
 
 DesktopGame::~DesktopGame() {

@@ -92,6 +92,7 @@ class DesktopGame {
 
  private:
   std::vector<int> MenuTitleCentres(WindowId window, int content_height);
+  void RecordWhyNoWindow();
 
   std::string error_;
   std::filesystem::path home_;

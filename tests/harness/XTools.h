@@ -20,9 +20,11 @@ class XTools {
   bool Xdotool(const std::vector<std::string>& arguments);
   // Writes the whole screen as a PNG file; whether it succeeded.
   bool Screenshot(const std::filesystem::path& file);
+  // Writes the display's window tree (xwininfo), with titles and places, into a file.
+  bool WindowTree(const std::filesystem::path& file);
 
  private:
-  bool Run(std::vector<std::string> arguments);
+  bool Run(std::vector<std::string> arguments, const std::filesystem::path& output = {});
 
   std::map<std::string, std::string> environment_;
 };
