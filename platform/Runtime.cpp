@@ -22,6 +22,9 @@ void StartRuntime(int& argc, char** argv) {
   // The screen's own ratio, fractions included: pictures come at twice the density and are
   // scaled down smoothly where the ratio lies between 1 and 2.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  // The menus belong in the game's own window: a menu bar is never offered to a desktop's global
+  // menu, so making one asks the session bus nothing.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   g_application = std::make_unique<QApplication>(argc, argv);
   UseSystemTypeface();
   StartFollowingInput();

@@ -7,7 +7,7 @@ packages="build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libboost-context-dev libsdl2-mixer-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk desktop-file-utils
-  xvfb xauth xdotool imagemagick x11-utils openbox pulseaudio pulseaudio-utils
+  xvfb xauth xdotool imagemagick x11-utils openbox dbus-daemon pulseaudio pulseaudio-utils
   strace gdb attr e2fsprogs xfsprogs libx11-dev libxfixes-dev"
 
 missing=""

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -59,12 +60,17 @@ bool WindowManagerAnnounced(const std::string& name) {
 }  // namespace
 
 VirtualDisplay::VirtualDisplay(Options options) {
-  if (StartServer(options) && options.window_manager) StartWindowManager(options);
+  if (StartServer(options) && StartSessionBus(options) && options.window_manager) StartWindowManager(options);
 }
 
 VirtualDisplay::~VirtualDisplay() {
   window_manager_.Stop();
+  bus_.Stop();
   server_.Stop();
+  if (!bus_folder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(bus_folder_, ignored);
+  }
 }
 
 bool VirtualDisplay::StartServer(const Options& options) {
@@ -89,9 +95,36 @@ bool VirtualDisplay::StartServer(const Options& options) {
   return true;
 }
 
+// A desktop has a session bus, and programs look for one: Qt's accessibility bridge asks it at
+// the first window. Where none is set, the bus library would start one by forking the asking
+// program, which a program built with the sanitizers may not survive.
+bool VirtualDisplay::StartSessionBus(const Options& options) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mawarin-bus-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    error_ = "cannot make a folder for the session bus";
+    return false;
+  }
+  bus_folder_ = pattern;
+  const std::filesystem::path socket = bus_folder_ / "bus";
+  bus_address_ = "unix:path=" + socket.string();
+  bus_ = ChildProcess({.arguments = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--nosyslog",
+                                     "--address=" + bus_address_},
+                       .environment = {{"DISPLAY", name_}},
+                       .output = LogFile(options.log_folder, "dbus.log")});
+  if (bus_.Pid() == 0) {
+    error_ = "cannot start dbus-daemon (is it installed?)";
+    return false;
+  }
+  if (!WaitUntil([&] { return !bus_.Running() || std::filesystem::exists(socket); }, 20s) || !bus_.Running()) {
+    error_ = "the session bus did not come up for " + name_;
+    return false;
+  }
+  return true;
+}
+
 bool VirtualDisplay::StartWindowManager(const Options& options) {
   window_manager_ = ChildProcess({.arguments = {"openbox", "--sm-disable"},
-                                  .environment = {{"DISPLAY", name_}},
+                                  .environment = Environment(),
                                   .output = LogFile(options.log_folder, "openbox.log")});
   if (window_manager_.Pid() == 0) {
     error_ = "cannot start openbox (is it installed?)";
@@ -106,7 +139,7 @@ bool VirtualDisplay::StartWindowManager(const Options& options) {
 }
 
 std::map<std::string, std::string> VirtualDisplay::Environment() const {
-  return {{"DISPLAY", name_}};
+  return {{"DISPLAY", name_}, {"DBUS_SESSION_BUS_ADDRESS", bus_address_}};
 }
 
 }  // namespace mawarin::harness

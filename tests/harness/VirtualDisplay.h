@@ -1,7 +1,8 @@
 #pragma once
 
-// A private X server (Xvfb) on a free display number, optionally with a real window manager
-// (openbox) on it, both owned by the test and stopped by their pids when it ends.
+// A private X server (Xvfb) on a free display number with the desktop's session message bus
+// (dbus-daemon), optionally with a real window manager (openbox) on it, all owned by the test and
+// stopped by their pids when it ends.
 
 #include <filesystem>
 #include <map>
@@ -25,7 +26,8 @@ class VirtualDisplay {
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-  // Whether the X server (and the window manager, when asked for) is up; Error() says why not.
+  // Whether the X server, the bus (and the window manager, when asked for) are up; Error() says
+  // why not.
   bool Ok() const { return error_.empty(); }
   const std::string& Error() const { return error_; }
 
@@ -36,11 +38,15 @@ class VirtualDisplay {
 
  private:
   bool StartServer(const Options& options);
+  bool StartSessionBus(const Options& options);
   bool StartWindowManager(const Options& options);
 
   std::string name_;
   std::string error_;
+  std::filesystem::path bus_folder_;
+  std::string bus_address_;
   ChildProcess server_;
+  ChildProcess bus_;
   ChildProcess window_manager_;
 };
 
