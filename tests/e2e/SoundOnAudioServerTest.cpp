@@ -373,8 +373,17 @@ class ProgramTest : public ::testing::Test {
     ASSERT_FALSE(folder_.empty());
   }
   void TearDown() override {
-    game_.reset();
     std::error_code ignored;
+    if (HasFailure() && game_) {
+      // The server's logs and the recording stay beside the program's own output.
+      for (const auto& entry : fs::directory_iterator(folder_, ignored)) {
+        const std::string file = entry.path().filename().string();
+        if (file.starts_with("server-") || file == "monitor.raw") {
+          fs::copy_file(entry.path(), game_->Artifact(file), fs::copy_options::overwrite_existing, ignored);
+        }
+      }
+    }
+    game_.reset();
     fs::remove_all(folder_, ignored);
   }
 
