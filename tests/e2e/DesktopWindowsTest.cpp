@@ -267,7 +267,9 @@ TEST(OnABareDisplay, HoldingAltWhileClickingTheStartButtonStartsAMirroredGame) {
   ASSERT_EQ(desk.Game().Error(), "");
   ASSERT_TRUE(desk.Ready());
   const Box content = desk.Game().Content(desk.Game().Game(), kGameContentHeight);
-  ASSERT_TRUE(StartWithAltHeld(desk, [&] { return desk.Game().Click(content.x + 312, content.y + 172); }));
+  const int x = content.x + GameScreen::kButtonLeft + GameScreen::kButtonWidth / 2;
+  const int y = content.y + GameScreen::kButtonTop + GameScreen::kButtonHeight / 2;
+  ASSERT_TRUE(StartWithAltHeld(desk, [&] { return desk.Game().Click(x, y); }));
   EXPECT_TRUE(TurnsMirrored(desk));
 }
 

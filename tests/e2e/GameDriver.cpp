@@ -18,8 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,6 +25,7 @@
 #include "platform/MouseCursor.h"
 #include "platform/Picture.h"
 #include "platform/Runtime.h"
+#include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ProgramWindow.h"
 #include "tests/harness/ChildProcess.h"
@@ -34,30 +33,17 @@
 #include "tests/harness/WaitUntil.h"
 #include "tests/harness/XClient.h"
 #include "tests/harness/XTools.h"
+#include "tests/support/Files.h"
 
 namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using e2e::Check;
+using e2e::FailedChecks;
 using e2e::GameScreen;
 using harness::WaitUntil;
-
-constexpr int kButtonLeft = 272;
-constexpr int kButtonTop = 152;
-
-int g_failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  std::fflush(stdout);
-  if (!ok) ++g_failures;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The pointer's cursor as the X server shows it now: its size and hot spot, and whether the
 // drawing covers the hot spot.
@@ -103,7 +89,7 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
   Check(screen.Ok(), "the resources load");
   harness::VirtualDisplay display({.window_manager = window_manager, .log_folder = artifacts});
   Check(display.Ok(), "the display comes up" + (display.Ok() ? std::string() : ": " + display.Error()));
-  if (g_failures > 0) return 1;
+  if (FailedChecks() > 0) return 1;
   harness::XClient x(display.Name());
   harness::XTools tools(display.Environment());
 
@@ -120,7 +106,7 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
   WaitUntil([&] { return (window = x.FindWindow("まわりん")) != 0 && x.Viewable(window); }, 30s);
   const harness::Box client = window != 0 ? x.ClientBox(window) : harness::Box{};
   Check(client.width == screen.Device(GameScreen::kWidth), "the main window appears at its size");
-  if (g_failures > 0) return 1;
+  if (FailedChecks() > 0) return 1;
   // The menu bar lies above the content, which fills the rest of the window.
   const harness::Box content{client.x, client.Bottom() - screen.Device(GameScreen::kHeight),
                              screen.Device(GameScreen::kWidth), screen.Device(GameScreen::kHeight)};
@@ -130,8 +116,9 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
   };
 
   Check(WaitUntil([&] { return look().ButtonEnabled(); }, 10s), "the start button becomes enabled");
-  tools.Xdotool({"mousemove", "--sync", std::to_string(content.x + screen.Device(kButtonLeft + 40)),
-                 std::to_string(content.y + screen.Device(kButtonTop + 20))});
+  tools.Xdotool({"mousemove", "--sync",
+                 std::to_string(content.x + screen.Device(GameScreen::kButtonLeft + GameScreen::kButtonWidth / 2)),
+                 std::to_string(content.y + screen.Device(GameScreen::kButtonTop + GameScreen::kButtonHeight / 2))});
   // Over the enabled button the hand shows, at the screen's ratio, its fingertip on the pointer.
   const Ref<MouseCursor> hand = MouseCursor::Open(resources_folder + "/Cursor168.png");
   PointerCursor cursor;
@@ -185,12 +172,12 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
 
   char record_digits[4] = "000";
   if (score) std::snprintf(record_digits, sizeof record_digits, "%03d", *score);
-  const std::string bytes = ReadFile(config / "まわりんの設定");
+  const std::string bytes = testing::ReadBytes(config / "まわりんの設定").value_or("");
   Check(bytes == std::string("001") + record_digits + "1", "the settings file holds \"" + bytes + "\"");
 
   std::error_code ignored;
   fs::remove_all(home, ignored);
-  return g_failures == 0 ? 0 : 1;
+  return FailedChecks() == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kFieldLeft = 80;
 constexpr int kPanelRLeft = 272;
-constexpr int kButtonLeft = 272;
-constexpr int kButtonTop = 152;
 constexpr int kDiscAt = 48;
 constexpr int kDiscFrame = 96;
 constexpr int kPositions = 32;
@@ -150,7 +148,9 @@ bool GameScreen::Shows(const Ref<Picture>& picture, int left, int top, int sx, i
   return true;
 }
 
-bool GameScreen::ButtonEnabled() const { return Shows(button_, kButtonLeft, kButtonTop, 0, 0, 80, 40); }
+bool GameScreen::ButtonEnabled() const {
+  return Shows(button_, kButtonLeft, kButtonTop, 0, 0, kButtonWidth, kButtonHeight);
+}
 
 // A mark stands on the ring between the disc and the field's edge: the one amber thing there.
 bool GameScreen::MarkShown() const {

@@ -21,6 +21,11 @@ class GameScreen {
  public:
   static constexpr int kWidth = 352;
   static constexpr int kHeight = 192;
+  // The start button's place and size in the content.
+  static constexpr int kButtonLeft = 272;
+  static constexpr int kButtonTop = 152;
+  static constexpr int kButtonWidth = 80;
+  static constexpr int kButtonHeight = 40;
 
   explicit GameScreen(const std::string& resources_folder, double ratio = 1.0);
   // Whether every picture loaded.

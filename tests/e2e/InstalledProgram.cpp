@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +25,8 @@
 #include "platform/Picture.h"
 #include "platform/Runtime.h"
 #include "platform/TestSeams.h"
+#include "tests/e2e/DriverChecks.h"
+#include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ProgramWindow.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/ScreenImage.h"
@@ -34,33 +34,20 @@
 #include "tests/harness/WaitUntil.h"
 #include "tests/harness/XClient.h"
 #include "tests/harness/XTools.h"
+#include "tests/support/Files.h"
 
 namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using e2e::Check;
+using e2e::FailedChecks;
+using e2e::GameScreen;
 using harness::ChildProcess;
 using harness::WaitUntil;
 
-constexpr int kContentWidth = 352;
-constexpr int kContentHeight = 192;
-constexpr int kButtonLeft = 272;
-constexpr int kButtonTop = 152;
 constexpr Color kMarker = RGB(255, 0, 255);
-
-int g_failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  std::fflush(stdout);
-  if (!ok) ++g_failures;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs a program to its end; whether it exited with 0.
 bool RunToEnd(const std::vector<std::string>& arguments, const fs::path& output) {
@@ -90,7 +77,7 @@ void CheckInstalledTree(const fs::path& prefix, const fs::path& artifacts) {
   const fs::path entry = prefix / "share/applications/mawarin.desktop";
   Check(RunToEnd({"desktop-file-validate", entry.string()}, artifacts / "desktop-file-validate.txt"),
         "desktop-file-validate accepts the desktop entry");
-  const std::string text = ReadFile(entry);
+  const std::string text = testing::ReadBytes(entry).value_or("");
   Check(HasLine(text, "Name=まわりん"), "the entry's name is まわりん");
   Check(text.find("\nGenericName=") != std::string::npos, "the entry has a generic name");
   Check(HasLine(text, "Categories=Game;ArcadeGame;"), "the entry is a game, an arcade game");
@@ -125,10 +112,12 @@ void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
   harness::XClient::WindowId window = 0;
   WaitUntil([&] { return (window = x.FindWindow("まわりん")) != 0 && x.Viewable(window); }, 30s);
   const harness::Box client = window != 0 ? x.ClientBox(window) : harness::Box{};
-  Check(client.width == kContentWidth, "the installed program's window appears at its size");
+  Check(client.width == GameScreen::kWidth, "the installed program's window appears at its size");
   if (window == 0) return;
   // The menu bar lies above the content, which fills the rest of the window.
-  const harness::Box button_box{client.x + kButtonLeft, client.Bottom() - kContentHeight + kButtonTop, 80, 40};
+  const harness::Box button_box{client.x + GameScreen::kButtonLeft,
+                                client.Bottom() - GameScreen::kHeight + GameScreen::kButtonTop, GameScreen::kButtonWidth,
+                                GameScreen::kButtonHeight};
   const auto marked_button = [&] {
     const harness::ScreenImage seen = x.Grab(button_box);
     return !seen.Empty() && seen.At(40, 20).Near({kMarker.Red(), kMarker.Green(), kMarker.Blue()}, 0);
@@ -156,11 +145,11 @@ int Drive(const std::string& cmake, const std::string& build, const fs::path& ar
   const fs::path moved = scratch / "moved" / "elsewhere";
   fs::create_directories(moved.parent_path());
   fs::rename(prefix, moved);
-  if (g_failures == 0) RunFromElsewhere(moved, artifacts);
+  if (FailedChecks() == 0) RunFromElsewhere(moved, artifacts);
 
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
-  return g_failures == 0 ? 0 : 1;
+  return FailedChecks() == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/Sound.h"
 #include "platform/TestSeams.h"
 #include "tests/e2e/DesktopGame.h"
+#include "tests/e2e/GameScreen.h"
 #include "tests/harness/PrivateAudioServer.h"
 #include "tests/harness/SoundMatcher.h"
 #include "tests/harness/WaitUntil.h"
@@ -397,7 +398,9 @@ class ProgramTest : public ::testing::Test {
 
   void StartGame() {
     const harness::Box content = game_->Content(game_->Game(), e2e::kGameContentHeight);
-    game_->Click(content.x + 272 + 40, content.y + 152 + 20);
+    using e2e::GameScreen;
+    game_->Click(content.x + GameScreen::kButtonLeft + GameScreen::kButtonWidth / 2,
+                 content.y + GameScreen::kButtonTop + GameScreen::kButtonHeight / 2);
   }
   void PressKey() { game_->Key("space"); }
 
