@@ -72,6 +72,14 @@ Ref<Window> OpenModalWindow() {
   return {};
 }
 
+// The window nearest the front, other than `except`, that is on the screen and not minimised.
+Ref<Window> FrontWindowInSight(const Window* except) {
+  for (const Ref<Window>& w : OpenWindows()) {
+    if (w.Get() != except && w->InSight()) return w;
+  }
+  return {};
+}
+
 // A modal box that the window system minimised while a window it blocks is still in sight is
 // shown again: the player is never left with a window that does not answer and nothing saying
 // why. Checked once the window system's current event is done, when every window's state is known.
@@ -80,13 +88,7 @@ void KeepModalBoxInSight() {
       QCoreApplication::instance(),
       [] {
         const Ref<Window> modal = OpenModalWindow();
-        if (!modal || modal->InSight()) return;
-        for (const Ref<Window>& w : OpenWindows()) {
-          if (w != modal && w->InSight()) {
-            modal->Show();
-            return;
-          }
-        }
+        if (modal && !modal->InSight() && FrontWindowInSight(modal.Get())) modal->Show();
       },
       Qt::QueuedConnection);
 }
@@ -297,13 +299,7 @@ void Window::Place() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  Ref<Window> anchor;
-  for (const Ref<Window>& w : OpenWindows()) {
-    if (w.Get() != this && w->InSight()) {
-      anchor = w;
-      break;
-    }
-  }
+  const Ref<Window> anchor = FrontWindowInSight(this);
   if (!anchor) {
     // The first window opens centred on the screen.
     frame_widget_->move(area.center() - frame_widget_->rect().center());
@@ -406,11 +402,9 @@ void Window::ShowModal() {
   std::shared_ptr<Object> keep = weak_from_this().lock();
   // The box belongs to the window that was in front: the window manager keeps it above that one
   // and minimises and restores the two together.
-  for (const Ref<Window>& w : OpenWindows()) {
-    if (w.Get() == this || !w->InSight()) continue;
+  if (const Ref<Window> front = FrontWindowInSight(this)) {
     frame_widget_->winId();
-    if (QWindow* box = frame_widget_->windowHandle()) box->setTransientParent(w->frame_widget_->windowHandle());
-    break;
+    if (QWindow* box = frame_widget_->windowHandle()) box->setTransientParent(front->frame_widget_->windowHandle());
   }
   modal_ = true;
   frame_widget_->setWindowModality(Qt::ApplicationModal);
@@ -552,15 +546,15 @@ void Window::RouteMouseLeave() {
 }
 
 namespace testing {
-Ref<Picture> GrabWindow(Window& window) {
-  QImage image = window.Widget().grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return New<Picture>(std::make_unique<PictureBits>(std::move(image), 32));
+namespace {
+Ref<Picture> PictureOf(const QImage& image) {
+  return New<Picture>(std::make_unique<PictureBits>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), 32));
 }
+}  // namespace
 
-Ref<Picture> GrabWholeWindow(Window& window) {
-  QImage image = window.Widget().window()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return New<Picture>(std::make_unique<PictureBits>(std::move(image), 32));
-}
+Ref<Picture> GrabWindow(Window& window) { return PictureOf(window.Widget().grab().toImage()); }
+
+Ref<Picture> GrabWholeWindow(Window& window) { return PictureOf(window.Widget().window()->grab().toImage()); }
 
 void SendKey(Window& window, const std::string& text, char command_letter) {
   QKeyEvent event = KeyPress(text, command_letter);
@@ -587,8 +581,7 @@ void RestoreByWindowSystem(Window& window) {
 Ref<Picture> WindowIcon(Window& window, std::int32_t size) {
   const QIcon icon = window.Widget().window()->windowIcon();
   if (icon.isNull()) return {};
-  QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return New<Picture>(std::make_unique<PictureBits>(std::move(image), 32));
+  return PictureOf(icon.pixmap(size, size).toImage());
 }
 
 void ClickCloseBox(Window& window) {
