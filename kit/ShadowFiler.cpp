@@ -35,8 +35,6 @@ std::string CandidateName(const std::string& stem, int number) {
 
 std::string HiddenName(const std::string& stem) { return "." + stem + "." + UnguessableName(kHiddenLength); }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 void FillRecord(MemoryBlock& record, const Ref<FolderItem>& file) {
   record.SetShort(kFSSpecVRefNum, file->MacVRefNum());
   record.SetLong(kFSSpecParID, file->MacDirID());
@@ -72,13 +70,13 @@ ShadowFiler::ShadowFiler(const Ref<FolderItem>& base) {
 }
 
 bool ShadowFiler::IsNumberedShadow(const std::string& name) const {
-  return name.size() == stem_.size() + kDigits && StartsWith(name, stem_) &&
+  return name.size() == stem_.size() + kDigits && name.starts_with(stem_) &&
          std::all_of(name.end() - kDigits, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ShadowFiler::IsHiddenShadow(const std::string& name) const {
   const std::string prefix = "." + stem_ + ".";
-  return name.size() == prefix.size() + kHiddenLength && StartsWith(name, prefix) &&
+  return name.size() == prefix.size() + kHiddenLength && name.starts_with(prefix) &&
          name.find_first_not_of(kUnguessableSigns, prefix.size()) == std::string::npos;
 }
 
@@ -93,7 +91,7 @@ void ShadowFiler::RemoveLeftoversIn(const Ref<FolderItem>& folder,
   for (const std::string& name : folder->ChildNames()) {
     if ((this->*ours)(name)) {
       folder->Child(name)->DeleteUnlessInUse();
-    } else if (StartsWith(name, kCompanionPrefix)) {
+    } else if (name.starts_with(kCompanionPrefix)) {
       // The companion of a shadow that is gone already, left by a delete cut short.
       const std::string described = name.substr(std::string(kCompanionPrefix).size());
       if ((this->*ours)(described) && !folder->Child(described)->Exists()) folder->Child(name)->Delete();

@@ -1,7 +1,5 @@
 #include "platform/FolderItem.h"
 
-#include <sys/file.h>
-
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -176,15 +174,9 @@ bool FolderItem::DeleteUnlessInUse() {
   if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return false;
   // A writer holds its lock from just after making the file until it is done with it; a lock
   // that cannot be had means a writer, or a filesystem where nobody can tell.
-  int locked;
-  do {
-    locked = ::flock(fd.Get(), LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) return false;
+  if (!TryLockExclusive(fd.Get())) return false;
   // Still the file that was opened: never a newer one that took the name meanwhile.
-  struct stat named {};
-  if (::lstat(path_.c_str(), &named) != 0) return false;
-  if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return false;
+  if (!StillNamed(path_.c_str(), opened)) return false;
   if (::unlink(path_.c_str()) != 0) return false;
   ::unlink(SidecarOf(path_).c_str());
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,23 @@ inline UniqueFd OpenAt(int dir_fd, const char* path, int flags, mode_t mode = 0)
 
 inline UniqueFd Open(const char* path, int flags, mode_t mode = 0) {
   return OpenAt(AT_FDCWD, path, flags, mode);
+}
+
+// A non-blocking exclusive flock that goes on after an interrupting signal. False, with errno
+// saying why, where another descriptor holds a lock on the file (EWOULDBLOCK) or the filesystem
+// keeps none.
+inline bool TryLockExclusive(int fd) {
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0;
+}
+
+// Whether `path` still names the file that `opened` describes, not a newer one that took the name.
+inline bool StillNamed(const char* path, const struct stat& opened) {
+  struct stat named {};
+  return ::lstat(path, &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 }  // namespace mawarin

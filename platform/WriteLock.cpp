@@ -1,7 +1,5 @@
 #include "platform/WriteLock.h"
 
-#include <sys/file.h>
-
 #include "platform/UniqueFd.h"
 
 namespace mawarin {
@@ -12,17 +10,10 @@ Ref<WriteLock> WriteLock::Take(const TextOutputStream& stream) {
   // A descriptor of its own, so that the lock outlives the stream's Close.
   UniqueFd fd(::fcntl(stream.fd_, F_DUPFD_CLOEXEC, 0));
   if (!fd.Valid()) throw IOException("cannot lock " + path, errno);
-  int locked;
-  do {
-    locked = ::flock(fd.Get(), LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0 && errno == EWOULDBLOCK) return {};
-  struct stat mine {}, named {};
+  if (!TryLockExclusive(fd.Get()) && errno == EWOULDBLOCK) return {};
+  struct stat mine {};
   if (::fstat(fd.Get(), &mine) != 0) throw IOException("cannot lock " + path, errno);
-  if (mine.st_nlink == 0 || ::lstat(path.c_str(), &named) != 0 || named.st_dev != mine.st_dev ||
-      named.st_ino != mine.st_ino) {
-    return {};
-  }
+  if (mine.st_nlink == 0 || !StillNamed(path.c_str(), mine)) return {};
   return New<WriteLock>(Taken(), fd.Release());
 }
 
