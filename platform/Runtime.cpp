@@ -9,6 +9,7 @@
 #include "platform/TextFont.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
+#include "platform/WindowSystemChoice.h"
 
 namespace mawarin {
 
@@ -19,6 +20,7 @@ bool g_loop_running = false;
 
 void StartRuntime(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return;
+  WindowSystemChoice::Apply();
   // The screen's own ratio, fractions included: pictures come at twice the density and are
   // scaled down smoothly where the ratio lies between 1 and 2.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
