@@ -44,12 +44,6 @@ void WaylandToplevel::TitleChanged(const QString& title) {
   if (QLayout* layout = frame_.layout()) layout->invalidate();
 }
 
-void WaylandToplevel::BelongTo(QWidget& owner) {
-  frame_.winId();
-  owner.winId();
-  if (frame_.windowHandle() != nullptr) frame_.windowHandle()->setTransientParent(owner.windowHandle());
-}
-
 void WaylandToplevel::Shown() {
   QWindow* window = frame_.windowHandle();
   if (window == nullptr || window == watched_) return;

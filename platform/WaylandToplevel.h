@@ -32,9 +32,6 @@ class WaylandToplevel {
   WaylandToplevel& operator=(const WaylandToplevel&) = delete;
 
   void TitleChanged(const QString& title);
-  // The window belongs to `owner`: the compositor keeps it with that one (above it, on its
-  // output). Nothing the program says can place it.
-  void BelongTo(QWidget& owner);
   // The frame was shown or resized by the compositor.
   void Shown();
   void Resized();

@@ -316,15 +316,14 @@ void Window::ApplyFrame() {
 }
 
 void Window::Place() {
+  // On Wayland the compositor places every window; the About box belongs to its window through
+  // ShowModal. Help stays a window of its own there: Weston gives a click on a window the
+  // keyboard only while no window of its own lies over it.
+  if (frame_widget_->Wayland()) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
   const Ref<Window> anchor = FrontWindowInSight(this);
-  if (WaylandToplevel* wayland = frame_widget_->Wayland()) {
-    // The compositor places the window; it keeps it with the one it belongs to.
-    if (anchor) wayland->BelongTo(*anchor->frame_widget_);
-    return;
-  }
   if (!anchor) {
     // The first window opens centred on the screen.
     frame_widget_->move(area.center() - frame_widget_->rect().center());

@@ -137,8 +137,10 @@ Box DesktopGame::SettledClientBox(WindowId window) {
 
 std::vector<int> DesktopGame::MenuTitleCentres(WindowId window, int content_height) {
   const Box client = SettledClientBox(window);
-  const Box bar{client.x, client.y, client.width, client.height - content_height};
-  const harness::ScreenImage strip = x_->Grab(bar);
+  return TitleCentres(x_->Grab({client.x, client.y, client.width, client.height - content_height}));
+}
+
+std::vector<int> DesktopGame::TitleCentres(const harness::ScreenImage& strip) {
   std::vector<bool> inked(static_cast<std::size_t>(strip.Width()), false);
   for (int x = 0; x < strip.Width(); ++x) {
     for (int y = 0; y < strip.Height(); ++y) {
@@ -146,7 +148,7 @@ std::vector<int> DesktopGame::MenuTitleCentres(WindowId window, int content_heig
     }
   }
   std::vector<int> centres;
-  for (const auto& [begin, end] : Runs(inked, 8)) centres.push_back(bar.x + (begin + end) / 2);
+  for (const auto& [begin, end] : Runs(inked, 8)) centres.push_back(strip.Area().x + (begin + end) / 2);
   return centres;
 }
 
@@ -159,11 +161,14 @@ std::vector<DesktopGame::MenuItemShown> DesktopGame::OpenMenu(WindowId window, i
   std::vector<Box> popups;
   harness::WaitUntil([&] { return !(popups = x_->Popups()).empty(); }, 5s);
   if (popups.empty()) return {};
-  // Let the menu finish drawing: its text is there once two grabs agree.
+  return ItemsShown(SteadyGrab(*x_, popups.back()));
+}
+
+harness::ScreenImage DesktopGame::SteadyGrab(XClient& client, const Box& box) {
   harness::ScreenImage shown;
   harness::WaitUntil(
       [&] {
-        const harness::ScreenImage again = x_->Grab(popups.back());
+        const harness::ScreenImage again = client.Grab(box);
         const bool same = !shown.Empty() && again.Width() == shown.Width() && [&] {
           for (int y = 0; y < again.Height(); ++y) {
             for (int x = 0; x < again.Width(); ++x) {
@@ -176,6 +181,10 @@ std::vector<DesktopGame::MenuItemShown> DesktopGame::OpenMenu(WindowId window, i
         return same;
       },
       5s);
+  return shown;
+}
+
+std::vector<DesktopGame::MenuItemShown> DesktopGame::ItemsShown(const harness::ScreenImage& shown) {
   std::vector<bool> inked(static_cast<std::size_t>(shown.Height()), false);
   std::vector<int> darkest(static_cast<std::size_t>(shown.Height()), 255);
   for (int y = 0; y < shown.Height(); ++y) {

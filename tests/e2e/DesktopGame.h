@@ -90,6 +90,13 @@ class DesktopGame {
   // Waits until no menu is open.
   bool MenusClosed();
 
+  // The items of a menu as the screen shows it, in `popup` once it has finished drawing.
+  static std::vector<MenuItemShown> ItemsShown(const harness::ScreenImage& popup);
+  // The middles of the menu titles in a grab of a menu bar, in root coordinates.
+  static std::vector<int> TitleCentres(const harness::ScreenImage& bar);
+  // Grabs `box` until two grabs in a row agree: a menu that has finished drawing.
+  static harness::ScreenImage SteadyGrab(XClient& x, const Box& box);
+
  private:
   std::vector<int> MenuTitleCentres(WindowId window, int content_height);
   void RecordWhyNoWindow();
