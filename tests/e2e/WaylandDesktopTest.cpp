@@ -138,6 +138,43 @@ TEST_F(NativelyOnWayland, MaximisingTheGameOrHelpLeavesTheGamePlaying) {
   EXPECT_TRUE(Running());
 }
 
+// Qt's title bar there gives the About box minimise, maximise and close buttons. Its title shows
+// whole; minimised, the box comes straight back, since nothing would ever say when it is back and
+// the game it blocks would wait with no box in sight.
+TEST_F(NativelyOnWayland, TheAboutBoxShowsItsWholeTitleAndComesBackWhenMinimised) {
+  const Box frame = game_.Frame(game_.Content());
+  const harness::ScreenImage before = game_.GrabOutput();
+  ASSERT_TRUE(game_.ChooseMenuItem(frame, game_.Content(), kHelpMenu, kHelpAbout));
+  // The compositor puts the box over the window it belongs to.
+  const std::optional<Box> box = game_.NewWindow(before, Box{});
+  game_.Tools().Screenshot(game_.Artifact("about-box.png"));
+  ASSERT_TRUE(box.has_value()) << "no About box";
+
+  // The title's ink between the icon and the buttons.
+  const harness::ScreenImage bar =
+      game_.X().Grab({box->x + kTitleFromLeft, box->y + 4, box->width - kTitleFromLeft - kButtonsFromRight, 22});
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < bar.Width(); ++x) {
+    for (int y = 0; y < bar.Height(); ++y) {
+      if (bar.At(x, y).Luminance() >= 128) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  EXPECT_GE(last - first + 1, kWholeAboutTitle) << "the title is cut";
+  EXPECT_LT(last, bar.Width() - 4) << "the title runs into the buttons";
+
+  ASSERT_TRUE(game_.Click(box->Right() - kMinimiseFromRight, box->y + 15));
+  ASSERT_TRUE(game_.NewWindow(before, Box{}).has_value()) << "the box did not come back";
+  ASSERT_TRUE(Running());
+  ASSERT_TRUE(game_.Key("space"));
+  ASSERT_TRUE(WaitUntil([&] { return !game_.NewWindow(before, Box{}, 300ms); }, 10s)) << "a key closes the box";
+  ASSERT_TRUE(ClickDisc());
+  ASSERT_TRUE(game_.Key("ctrl+t"));
+  EXPECT_TRUE(WaitGameStarted(look_)) << "the game answers again";
+}
+
 // GNOME and Plasma offer an X server beside Wayland (XWayland): there the program runs through
 // X11, where it places, raises and decorates its windows as the game needs.
 TEST(OnAWaylandSessionWithAnXServer, TheGameRunsThroughX11) {

@@ -195,7 +195,7 @@ std::optional<Box> WaylandGame::NewWindow(const harness::ScreenImage& before, co
   harness::WaitUntil(
       [&] {
         last = box;
-        box = Changed(before, GrabOutput(), except, weston_->Output().y + kPanelHeight, kSmallest / 2);
+        box = Changed(before, GrabOutput(), except, weston_->Output().y + kPanelHeight, kSmallest);
         return box && last && SameBox(*box, *last) && box->width >= kSmallest && box->height >= kSmallest;
       },
       limit);
