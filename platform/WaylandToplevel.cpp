@@ -39,6 +39,9 @@ WaylandToplevel::WaylandToplevel(QWidget& frame, QBoxLayout& layout, QWidget& co
   layout.addItem(title_room_);
 }
 
+// The frame's window may still report a state while the frame goes, after this has gone.
+WaylandToplevel::~WaylandToplevel() { QObject::disconnect(state_watch_); }
+
 void WaylandToplevel::TitleChanged(const QString& title) {
   title_room_->changeSize(TitleWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
   if (QLayout* layout = frame_.layout()) layout->invalidate();
@@ -48,7 +51,9 @@ void WaylandToplevel::Shown() {
   QWindow* window = frame_.windowHandle();
   if (window == nullptr || window == watched_) return;
   watched_ = window;
-  QObject::connect(window, &QWindow::windowStateChanged, window, [this, window] { StateRequested(*window); });
+  QObject::disconnect(state_watch_);
+  state_watch_ =
+      QObject::connect(window, &QWindow::windowStateChanged, window, [this, window] { StateRequested(*window); });
 }
 
 void WaylandToplevel::Resized() {

@@ -2,6 +2,7 @@
 
 // Inside the platform only: what a top-level window needs where Qt runs natively on Wayland.
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 
@@ -28,6 +29,7 @@ class WaylandToplevel {
   // Lays the content out in `layout` at its own size, in the middle of whatever size the
   // compositor gives the frame.
   WaylandToplevel(QWidget& frame, QBoxLayout& layout, QWidget& content);
+  ~WaylandToplevel();
   WaylandToplevel(const WaylandToplevel&) = delete;
   WaylandToplevel& operator=(const WaylandToplevel&) = delete;
 
@@ -43,6 +45,7 @@ class WaylandToplevel {
   QWidget& frame_;
   QSpacerItem* title_room_;  // owned by the layout
   QPointer<QWindow> watched_;
+  QMetaObject::Connection state_watch_;
 };
 
 }  // namespace mawarin
