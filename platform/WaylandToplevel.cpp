@@ -14,7 +14,7 @@ namespace mawarin {
 namespace {
 
 // Qt's own title bar on Wayland draws the title at 14 pixels, centred across the whole bar, and
-// keeps about 80 pixels at the right for its buttons; the frame it draws adds 3 pixels a side.
+// keeps about 80 pixels at the right for its buttons.
 constexpr int kTitlePixels = 14;
 constexpr int kButtonsRoom = 80;
 
