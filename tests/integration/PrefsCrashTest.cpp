@@ -436,10 +436,15 @@ class PrefsCrashTest : public ::testing::Test {
       const Held held = CheckWholeAndUsable(place_->Config(), old);
       saw_new += held == Held::kNew;
       if (!kill) {
-        // Never a failure reported as success, nor a success as failure.
-        EXPECT_EQ(o.code == 0, held == Held::kNew) << o.output;
-        if (o.code != 0) {
+        // Never a failure reported as success. New contents in place are reported as a failure
+        // only when their folder could not be flushed, and then the report says so.
+        if (o.code == 0) {
+          EXPECT_EQ(held, Held::kNew) << o.output;
+        } else {
           EXPECT_NE(o.output.find((place_->Config() / kName).string()), std::string::npos) << o.output;
+          if (held == Held::kNew) {
+            EXPECT_NE(o.output.find("power cut"), std::string::npos) << o.output;
+          }
         }
       }
       if (HasFatalFailure()) return;
@@ -534,7 +539,9 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
        {{"renameat2", "RENAME_EXCHANGE", "error=EXDEV"}, {"rename", kShadow, "error=EXDEV"}},
        Held::kOld,
        3},
-      {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 0},
+      {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 3},
+      {"the temporary folder's flush fails after the exchange", {{"fsync", "/.TemporaryItems>", "error=EIO"}},
+       Held::kNew, 0},
   };
   TracedSave save(*place_, scratch_);
   place_->Reset();
