@@ -244,7 +244,7 @@ class TracedSave {
     return ParseTrace(ReadBytes(Trace()).value_or(""));
   }
 
-  Outcome Run(const std::vector<std::string>& injections) {
+  Outcome Run(const std::vector<std::string>& injections, const std::string& data = kNewData) {
     const fs::path c = place_.Config();
     const fs::path t = c / ".TemporaryItems";
     std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-y", "-o", Trace().string()};
@@ -256,7 +256,7 @@ class TracedSave {
     }
     for (const fs::path& p : traced) argv.insert(argv.end(), {"-P", p.string()});
     for (const std::string& i : injections) argv.insert(argv.end(), {"-e", "inject=" + i});
-    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), kNewData, "--name-seed", kNameSeed});
+    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), data, "--name-seed", kNameSeed});
     // LeakSanitizer cannot work under a tracer.
     return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
   }
@@ -570,6 +570,61 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
     EXPECT_EQ(testing::Names(place_->Config() / ".TemporaryItems"), std::vector<std::string>{});
     EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
   }
+}
+
+// Regression: on a filesystem without attributes, a failed lookup of the shadow's companion during
+// the exchange was taken for "no companion": the file was committed without its codes, and the
+// next start took it for another program's and saved the defaults under the name "_1".
+TEST_F(PrefsCrashTest, CompanionThatCannotBeLookedUpIsNeverTakenForNone) {
+  if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  struct Case {
+    const char* label;
+    const char* repeat;  // after the first failing lookup, which ones fail too
+    Held held;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"fails once", "", Held::kNew, 0},
+      {"fails at every try of the exchange", "..+2", Held::kNew, 0},  // the move takes over
+      {"fails from then on", "+", Held::kOld, 3},
+  };
+  TracedSave save(*place_, scratch_);
+  place_->Reset();
+  SaveOld(kOldData);
+  // The exchange looks the companion up in the temporary folder it holds open.
+  const std::optional<Call> lookup =
+      TracedSave::Find(save.Reference(), "newfstatat", std::string(".TemporaryItems>, \"._") + kShadow);
+  ASSERT_TRUE(lookup);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    place_->Reset();
+    SaveOld(kOldData);
+    std::string when = std::to_string(lookup->occurrence);
+    if (std::string(c.repeat) == "..+2") when += ".." + std::to_string(lookup->occurrence + 2);
+    if (std::string(c.repeat) == "+") when += "+";
+    const Outcome o = save.Run({"newfstatat:error=EIO:when=" + when});
+    EXPECT_TRUE(o.exited) << o.output;
+    EXPECT_EQ(o.code, c.exit_code) << o.output;
+    EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
+  }
+}
+
+// Regression: where the filesystem keeps no locks (a network folder without a lock service), the
+// old contents that each save swapped out were left in the temporary folder, one more each time.
+TEST_F(PrefsCrashTest, WithoutLocksASaveStillRemovesTheOldContentsItSwappedOut) {
+  if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
+  TracedSave save(*place_, scratch_);
+  place_->Reset();
+  SaveOld(kOldData);
+  for (const char* data : {"A0011", "B0021", "C0031"}) {
+    const Outcome o = save.Run({"flock:error=ENOLCK"}, data);
+    EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+    EXPECT_EQ(ReadBytes(place_->Config() / kName), std::string("00") + data);
+  }
+  EXPECT_EQ(Leftovers(place_->Config()), std::vector<std::string>{});
 }
 
 // Regression: many copies of the game quitting at once all chose the same free shadow name, and
