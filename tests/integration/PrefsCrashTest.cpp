@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -625,6 +627,81 @@ TEST_F(PrefsCrashTest, WithoutLocksASaveStillRemovesTheOldContentsItSwappedOut) 
     EXPECT_EQ(ReadBytes(place_->Config() / kName), std::string("00") + data);
   }
   EXPECT_EQ(Leftovers(place_->Config()), std::vector<std::string>{});
+}
+
+// Starts a save of the data under strace with the injections; its pid.
+pid_t StartTracedSave(const fs::path& config, const std::string& data, const std::vector<std::string>& traced,
+                      const std::string& injection, const fs::path& output) {
+  std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-o", "/dev/null"};
+  for (const std::string& p : traced) argv.insert(argv.end(), {"-P", p});
+  argv.insert(argv.end(), {"-e", "inject=" + injection, MAWARIN_PREFS_CHILD, config.string(), data});
+  std::vector<char*> c_argv;
+  for (std::string& a : argv) c_argv.push_back(a.data());
+  c_argv.push_back(nullptr);
+  const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);  // no leak check under a tracer
+    ::execv(c_argv[0], c_argv.data());
+    ::_exit(127);
+  }
+  ::close(out);
+  return pid;
+}
+
+int WaitForExitCode(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Regression: where the codes live in companion files, a save removed the old contents it had
+// swapped out by name, and their companion only after: a second save that had taken the freed
+// name by then lost its new companion to the first, and committed the file without its codes.
+// Forced delays (strace) hold the first save there and the second just before its exchange.
+TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
+  if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  place_->Reset();
+  SaveOld(kOldData);
+  const fs::path temporary = place_->Config() / ".TemporaryItems";
+  const fs::path shadow_companion = temporary / (std::string("._") + kShadow);
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(::inotify_add_watch(watch, temporary.c_str(), IN_DELETE), 0);
+
+  // The first save waits three seconds before it removes the companion of the old contents.
+  const pid_t first = StartTracedSave(place_->Config(), "A0011", {shadow_companion.string()},
+                                      "unlink:delay_enter=3000000:when=1", scratch_ / "first.out");
+  // Once it has let go of the shadow's name, the second save starts, takes that name and is held
+  // five seconds before its exchange.
+  bool freed = false;
+  alignas(inotify_event) char events[4096];
+  for (int waited = 0; !freed; ++waited) {
+    pollfd ready{watch, POLLIN, 0};
+    if (::poll(&ready, 1, 100) == 0) {
+      ASSERT_LT(waited, 600) << "the first save never let go of the shadow's name";
+      continue;
+    }
+    const ssize_t n = ::read(watch, events, sizeof events);
+    ASSERT_GT(n, 0);
+    for (char* e = events; e < events + n; e += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(e)->len) {
+      const auto* event = reinterpret_cast<const inotify_event*>(e);
+      freed = freed || (event->len > 0 && std::string(event->name) == kShadow);
+    }
+  }
+  ::close(watch);
+  const pid_t second = StartTracedSave(place_->Config(), "B0021", {temporary.string()},
+                                       "renameat2:delay_enter=5000000:when=1", scratch_ / "second.out");
+
+  EXPECT_EQ(WaitForExitCode(first), 0) << ReadBytes(scratch_ / "first.out").value_or("");
+  EXPECT_EQ(WaitForExitCode(second), 0) << ReadBytes(scratch_ / "second.out").value_or("");
+  EXPECT_EQ(ReadBytes(place_->Config() / kName), "00B0021");
+  EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacCreator(), "MWRN") << "the codes stay with the file";
+  EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacType(), "PREF");
 }
 
 // Regression: many copies of the game quitting at once all chose the same free shadow name, and
