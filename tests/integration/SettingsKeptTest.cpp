@@ -108,9 +108,9 @@ TEST_F(SettingsFolder, ALookupThatKeepsFailingAtStartUpLeavesTheFileAndSaysSoOnc
   }
 }
 
-// Regression: a settings folder restored with cp -r, tar or git loses the attribute that holds the
-// codes; the game took its own file for another program's, started at record 0 and from then on
-// kept its settings under the name "_1".
+// Regression: a settings folder restored with cp -r, tar, rsync or git loses the attribute that
+// holds the codes; the game took its own file for another program's, started at record 0 and from
+// then on kept its settings under the name "_1".
 TEST_F(SettingsFolder, FolderRestoredByToolsThatDropTheCodesKeepsTheRecord) {
   const fs::path saved = home_.Home() / "saved";
   fs::create_directories(saved);
@@ -125,6 +125,7 @@ TEST_F(SettingsFolder, FolderRestoredByToolsThatDropTheCodesKeepsTheRecord) {
       {"cp -r", {{FindProgram("cp"), "-r", from + "/.", to}}},
       {"tar", {{FindProgram("tar"), "-C", from, "-cf", work + "/saved.tar", "."},
                {FindProgram("tar"), "-C", to, "-xf", work + "/saved.tar"}}},
+      {"rsync", {{FindProgram("rsync"), "-r", from + "/", to}}},
       {"git", {{git, "-C", from, "init", "-q"},
                {git, "-C", from, "add", "."},
                {git, "-C", from, "-c", "user.name=player", "-c", "user.email=player@localhost", "commit", "-qm", "s"},
