@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Names;
 using testing::ReadBytes;
+using testing::Reports;
 using testing::WriteFileWithCodes;
 
 constexpr const char* kName = "まわりんの設定";
@@ -57,16 +57,6 @@ class AsAnotherUser : public ::testing::Test {
          "XDG_RUNTIME_DIR=" + (home_.Home() / "runtime").string(), "QT_QPA_PLATFORM=offscreen",
          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
         output_);
-  }
-
-  // The lines in which the game reported a problem.
-  static std::vector<std::string> Reports(const std::string& output) {
-    std::vector<std::string> lines;
-    std::stringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("mawarin: ", 0) == 0) lines.push_back(line);
-    }
-    return lines;
   }
 
   static bool Played(const std::string& output, const std::string& sound) {

@@ -629,33 +629,14 @@ TEST_F(PrefsCrashTest, WithoutLocksASaveStillRemovesTheOldContentsItSwappedOut) 
   EXPECT_EQ(Leftovers(place_->Config()), std::vector<std::string>{});
 }
 
-// Starts a save of the data under strace with the injections; its pid.
+// Starts a save of the data under strace with the injection; its pid.
 pid_t StartTracedSave(const fs::path& config, const std::string& data, const std::vector<std::string>& traced,
                       const std::string& injection, const fs::path& output) {
   std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-o", "/dev/null"};
   for (const std::string& p : traced) argv.insert(argv.end(), {"-P", p});
   argv.insert(argv.end(), {"-e", "inject=" + injection, MAWARIN_PREFS_CHILD, config.string(), data});
-  std::vector<char*> c_argv;
-  for (std::string& a : argv) c_argv.push_back(a.data());
-  c_argv.push_back(nullptr);
-  const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);  // no leak check under a tracer
-    ::execv(c_argv[0], c_argv.data());
-    ::_exit(127);
-  }
-  ::close(out);
-  return pid;
-}
-
-int WaitForExitCode(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // LeakSanitizer cannot work under a tracer.
+  return testing::StartProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, output);
 }
 
 // Regression: where the codes live in companion files, a save removed the old contents it had
@@ -697,8 +678,10 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   const pid_t second = StartTracedSave(place_->Config(), "B0021", {temporary.string()},
                                        "renameat2:delay_enter=5000000:when=1", scratch_ / "second.out");
 
-  EXPECT_EQ(WaitForExitCode(first), 0) << ReadBytes(scratch_ / "first.out").value_or("");
-  EXPECT_EQ(WaitForExitCode(second), 0) << ReadBytes(scratch_ / "second.out").value_or("");
+  const Outcome one = testing::FinishProgram(first, scratch_ / "first.out");
+  const Outcome two = testing::FinishProgram(second, scratch_ / "second.out");
+  EXPECT_TRUE(one.exited && one.code == 0) << one.output;
+  EXPECT_TRUE(two.exited && two.code == 0) << two.output;
   EXPECT_EQ(ReadBytes(place_->Config() / kName), "00B0021");
   EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacCreator(), "MWRN") << "the codes stay with the file";
   EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacType(), "PREF");

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@ using testing::FindProgram;
 using testing::Names;
 using testing::Outcome;
 using testing::ReadBytes;
+using testing::Reports;
 using testing::RunProgram;
 using testing::WriteFileWithCodes;
 
@@ -34,16 +34,6 @@ constexpr const char* kName = "まわりんの設定";
 constexpr const char* kRecord234 = "00A2341";
 constexpr int kTicks = 40;
 constexpr int kVolumeItem = 2;  // volume step 2: the sound code "C"
-
-// The lines in which the program told the player something.
-std::vector<std::string> Reports(const std::string& output) {
-  std::vector<std::string> lines;
-  std::stringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("mawarin: ", 0) == 0) lines.push_back(line);
-  }
-  return lines;
-}
 
 class SettingsFolder : public ::testing::Test {
  protected:
