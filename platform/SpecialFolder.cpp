@@ -37,20 +37,23 @@ std::filesystem::path WithoutTrailingSeparator(std::filesystem::path path) {
   return path;
 }
 
-bool IsFolder(const std::filesystem::path& path) {
+// 0 for a folder, ENOENT for nothing there, else why the path is no folder (ENOTDIR for anything
+// else at the name, the system's error when it cannot be looked at).
+int FolderState(const std::filesystem::path& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 // Makes each missing folder on the way, each private to the user; the system's error number
-// when one cannot be made, else 0.
+// when one cannot be made or looked at, else 0.
 int MakeFolders(const std::filesystem::path& path) {
-  if (IsFolder(path)) return 0;
+  if (const int state = FolderState(path); state != ENOENT) return state;
   if (path.has_relative_path()) {
     if (const int error = MakeFolders(path.parent_path()); error != 0) return error;
   }
   if (::mkdir(path.c_str(), 0700) == 0) return 0;
-  if (errno == EEXIST) return IsFolder(path) ? 0 : ENOTDIR;
+  if (errno == EEXIST) return FolderState(path);
   return errno;
 }
 
@@ -67,7 +70,7 @@ std::string SpecialFolder::PreferencesProblem() {
   if (folder.empty()) return "no home folder to keep settings in";
   const int error = MakeFolders(folder);
   if (error == 0) return {};
-  return "cannot make the folder " + folder.string() + ": " + std::strerror(error);
+  return "cannot make or use the folder " + folder.string() + ": " + std::strerror(error);
 }
 
 }  // namespace mawarin

@@ -44,10 +44,11 @@ class SettingsFolder : public ::testing::Test {
   // The whole game for a moment, as a player runs it: it starts, plays some ticks, gets a volume
   // chosen and its window closed. Under strace with the given faults on the settings file when
   // any are given.
-  Outcome RunGame(const std::vector<std::string>& injections = {}) const {
+  Outcome RunGame(const std::vector<std::string>& injections = {}, const fs::path& traced = {}) const {
     std::vector<std::string> argv;
     if (!injections.empty()) {
-      argv = {FindProgram("strace"), "-qq", "-o", (home_.Home() / "trace.txt").string(), "-P", File().string()};
+      const std::string path = traced.empty() ? File().string() : traced.string();
+      argv = {FindProgram("strace"), "-qq", "-o", (home_.Home() / "trace.txt").string(), "-P", path};
       for (const std::string& i : injections) argv.insert(argv.end(), {"-e", "inject=" + i});
     }
     argv.insert(argv.end(), {MAWARIN_GAME_CHILD, std::to_string(kTicks), std::to_string(kVolumeItem)});
@@ -77,20 +78,32 @@ TEST_F(SettingsFolder, ALookupThatFailsOnceAtStartUpIsTriedAgain) {
 }
 
 // Regression: the same with a lookup that keeps failing (an NFS or FUSE home that has gone bad):
-// the game must say so, play on, and keep its hands off the file.
+// the game must say so, play on, and keep its hands off the file. Also where the lookup of the
+// settings folder itself fails.
 TEST_F(SettingsFolder, ALookupThatKeepsFailingAtStartUpLeavesTheFileAndSaysSoOnce) {
   if (std::string why = StraceMissing(); !why.empty()) GTEST_SKIP() << why;
-  for (const char* error : {"EIO", "ESTALE", "ENOTCONN", "ENOMEM"}) {
-    SCOPED_TRACE(error);
+  struct Case {
+    const char* error;
+    const char* reason;
+    bool folder;
+  };
+  for (const Case& c : {Case{"EIO", "Input/output error", false}, Case{"ESTALE", "Stale file handle", false},
+                        Case{"ENOTCONN", "not connected", false}, Case{"ENOMEM", "Cannot allocate memory", false},
+                        Case{"EIO", "Input/output error", true}}) {
+    SCOPED_TRACE(std::string(c.error) + (c.folder ? " on the folder" : " on the file"));
     WriteFileWithCodes(File(), kRecord234, "PREF", "MWRN");
     const ino_t before = testing::Inode(File());
-    const Outcome o = RunGame({std::string("newfstatat:error=") + error});
+    const Outcome o =
+        RunGame({std::string("newfstatat:error=") + c.error + ":when=1+"}, c.folder ? config_ : File());
 
     EXPECT_TRUE(o.exited && o.code == 0) << o.output;
     EXPECT_NE(o.output.find("played SoundVolSnd.wav"), std::string::npos) << "the game plays on: " << o.output;
     const std::vector<std::string> reports = Reports(o.output);
     ASSERT_EQ(reports.size(), 1u) << o.output;
-    EXPECT_NE(reports[0].find(File().string()), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find((c.folder ? config_ : File()).string() + (c.folder ? ": " : " exists: ")),
+              std::string::npos)
+        << reports[0];
+    EXPECT_NE(reports[0].find(c.reason), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find("will not save"), std::string::npos) << reports[0];
     EXPECT_EQ(ReadBytes(File()), kRecord234);
     EXPECT_EQ(testing::Inode(File()), before);
