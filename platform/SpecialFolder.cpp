@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/NameLookup.h"
+
 namespace mawarin {
 
 namespace {
@@ -40,9 +42,10 @@ std::filesystem::path WithoutTrailingSeparator(std::filesystem::path path) {
 // 0 for a folder, ENOENT for nothing there, else why the path is no folder (ENOTDIR for anything
 // else at the name, the system's error when it cannot be looked at).
 int FolderState(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno;
-  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  const NameLookup lookup = NameLookup::Following(path.c_str());
+  if (!lookup.Known()) return lookup.error;
+  if (!lookup.found) return ENOENT;
+  return S_ISDIR(lookup.mode) ? 0 : ENOTDIR;
 }
 
 // Makes each missing folder on the way, each private to the user; the system's error number
@@ -57,20 +60,28 @@ int MakeFolders(const std::filesystem::path& path) {
   return errno;
 }
 
+// Why the last call of Preferences gave no folder: a second look might not fail the same way.
+std::string& LastProblem() {
+  static std::string problem;
+  return problem;
+}
+
 }  // namespace
 
 Ref<FolderItem> SpecialFolder::Preferences() {
   const std::filesystem::path folder = WithoutTrailingSeparator(ConfigFolder());
-  if (folder.empty() || MakeFolders(folder) != 0) return {};
+  LastProblem().clear();
+  if (folder.empty()) {
+    LastProblem() = "no home folder to keep settings in";
+    return {};
+  }
+  if (const int error = MakeFolders(folder); error != 0) {
+    LastProblem() = "cannot make or use the folder " + folder.string() + ": " + std::strerror(error);
+    return {};
+  }
   return New<FolderItem>(folder);
 }
 
-std::string SpecialFolder::PreferencesProblem() {
-  const std::filesystem::path folder = WithoutTrailingSeparator(ConfigFolder());
-  if (folder.empty()) return "no home folder to keep settings in";
-  const int error = MakeFolders(folder);
-  if (error == 0) return {};
-  return "cannot make or use the folder " + folder.string() + ": " + std::strerror(error);
-}
+std::string SpecialFolder::PreferencesProblem() { return LastProblem(); }
 
 }  // namespace mawarin
