@@ -219,7 +219,8 @@ bool DesktopGame::ChooseSubmenuItem(WindowId window, int content_height, int men
   if (!Click(box.x + box.width / 3, box.y + box.height / 2)) return false;
   std::vector<Box> popups;
   harness::WaitUntil([&] { return (popups = x_->Popups()).size() >= 2; }, 5s);
-  const std::vector<MenuItemShown> subitems = popups.size() >= 2 ? ReadMenu(popups.back()) : std::vector<MenuItemShown>{};
+  const std::vector<MenuItemShown> subitems =
+      popups.size() >= 2 ? ReadMenu(popups.back()) : std::vector<MenuItemShown>{};
   if (static_cast<int>(subitems.size()) <= subitem) {
     Key("Escape");
     Key("Escape");
