@@ -1,11 +1,14 @@
 #include "game/Appl.h"
 
+#include "game/GamePanelR.h"
 #include "game/GameSettings.h"
+#include "game/MainWindow.h"
 #include "game/Resources.h"
 #include "kit/ApplPreferences.h"
 #include "kit/SoundPlayer.h"
 #include "platform/Exceptions.h"
 #include "platform/HandlerBoundary.h"
+#include "platform/Window.h"
 
 namespace mawarin {
 
@@ -40,6 +43,15 @@ void Appl::Event_Open() {
 }
 
 void Appl::Event_Close() {
+  if (prefs_usable_) ItsPrefs->Save();
+}
+
+// What quitting now would save: the main window hands over a record beaten in this run first, as
+// its close does.
+void Appl::Event_SessionSave() {
+  for (int i = 0; i < WindowCount(); ++i) {
+    if (const Ref<MainWindow> main = RefCast<MainWindow>(WindowAt(i))) main->TheGamePanelR()->Terminate();
+  }
   if (prefs_usable_) ItsPrefs->Save();
 }
 

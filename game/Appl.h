@@ -30,6 +30,7 @@ class Appl : public Application {
   void Event_Close() override;
   void Event_Open() override;
   void Event_EnableMenuItems() override;
+  void Event_SessionSave() override;
 
  private:
   // False when the preferences file could not be read, or there is no folder for it: the run

@@ -1,10 +1,14 @@
 #include "kit/ApplPreferences.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "kit/ShadowFiler.h"
+#include "platform/HandlerBoundary.h"
 #include "platform/SpecialFolder.h"
 #include "platform/TextInputStream.h"
 #include "platform/TextOutputStream.h"
@@ -54,6 +58,9 @@ std::uint8_t HexByte(char high, char low) {
   return static_cast<std::uint8_t>(h * 16 + l);
 }
 
+// Far beyond any settings: a bigger file is not read, and counts as unreadable.
+constexpr std::size_t kReadLimit = 1 << 20;
+
 // Removes the shadow of a replacement that did not get as far as CleanUp.
 class AbortUnlessCommitted {
  public:
@@ -87,26 +94,68 @@ void ApplPreferences::Save() {
 }
 
 void ApplPreferences::MacRestore() {
+  unreadable_.Clear();
   Ref<FolderItem> file = MacFileMake(false);
   if (!file) return;
+  const std::optional<std::string> data = ReadData(file);
+  if (!data) {
+    // Contents of another format (a newer version's, say) are kept until the next save sets them
+    // aside, and the run goes on with an empty data string.
+    unreadable_ = file;
+    return;
+  }
+  // The format mark alone holds no data, as a missing file.
+  if (data->empty()) return;
+  ItsData = *data;
+}
+
+std::optional<std::string> ApplPreferences::ReadData(const Ref<FolderItem>& file) {
   Ref<TextInputStream> in = TextInputStream::Open(file);
-  std::string bytes = in->ReadAll();
+  const std::string bytes = in->Read(kReadLimit + 1);
   in->Close();
-  if (bytes.size() < 3 || bytes.compare(0, 2, kFormatMark) != 0) return;
-  ItsData = bytes.substr(2);
+  if (bytes.size() > kReadLimit || !bytes.starts_with(kFormatMark)) return std::nullopt;
+  return bytes.substr(2);
 }
 
 void ApplPreferences::MacSave() {
   Ref<FolderItem> file = MacFileMake(true);
+  std::int32_t unflushed = 0;
   try {
-    WriteThroughShadow(file);
+    if (unreadable_ && unreadable_->NativePath() == file->NativePath()) KeepAside(file);
+    unflushed = WriteThroughShadow(file);
   } catch (const IOException& e) {
     // One line that says which file kept its former contents, and why.
     throw IOException("the settings were not saved to " + file->NativePath() + ": " + e.what());
   }
+  if (unflushed != 0) {
+    throw IOException("the settings were written to " + file->NativePath() +
+                          ", but a power cut may still undo that: cannot flush its folder",
+                      unflushed);
+  }
 }
 
-void ApplPreferences::WriteThroughShadow(const Ref<FolderItem>& file) {
+// Never written over: the contents go to the first free name of "<name>.unreadable",
+// "<name>.unreadable_1" ... beside the file.
+void ApplPreferences::KeepAside(const Ref<FolderItem>& file) {
+  const Ref<FolderItem> folder = file->Parent();
+  const std::string stem = file->Name() + ".unreadable";
+  for (std::int64_t i = 0;; ++i) {
+    const Ref<FolderItem> kept = folder->Child(i == 0 ? stem : stem + "_" + std::to_string(i));
+    if (file->KeepCopyAs(kept)) {
+      ReportNotice("the settings in " + file->NativePath() + " could not be read; they are kept as " +
+                   kept->NativePath() + ", and this run's settings take their place");
+      unreadable_.Clear();
+      return;
+    }
+    if (file->LastErrorCode() == ENOENT) return;  // gone since: nothing is written over
+    if (file->LastErrorCode() != EEXIST) {
+      throw IOException("cannot keep its unreadable contents as " + kept->NativePath(), file->LastErrorCode());
+    }
+    YieldToNextThread();
+  }
+}
+
+std::int32_t ApplPreferences::WriteThroughShadow(const Ref<FolderItem>& file) {
   Ref<ShadowFiler> filer = New<ShadowFiler>(file);
   AbortUnlessCommitted replacement(filer);
   Ref<TextOutputStream> out = filer->CreateShadow();
@@ -120,18 +169,53 @@ void ApplPreferences::WriteThroughShadow(const Ref<FolderItem>& file) {
   if (filer->RefStatus() != ShadowFiler::kCommitted) {
     throw IOException("cannot put the new file in place", filer->RefErrorCode());
   }
+  return filer->RefErrorCode();
 }
 
 Ref<FolderItem> ApplPreferences::MacFileMake(bool create) {
   Ref<FolderItem> folder = SpecialFolder::Preferences();
   if (!folder) throw NilObjectException("no Preferences folder: " + SpecialFolder::PreferencesProblem());
+  std::vector<std::string> passed_over;
   for (std::int64_t i = 0;; ++i) {
     Ref<FolderItem> candidate = folder->Child(i == 0 ? FileName : FileName + "_" + std::to_string(i));
-    if (!candidate->Exists()) return create ? candidate : Ref<FolderItem>();
-    // Codes that cannot be read throw: the file may well be ours, and must not be passed over.
-    if (candidate->MacCreator() == FileCreator && candidate->MacType() == kFileType) return candidate;
+    // A name that cannot be looked up, or a file whose codes or contents cannot be read, throws:
+    // the file may well be ours, and must not be passed over.
+    const bool free = !candidate->Exists();
+    const std::string foreign = free ? std::string() : NotOurs(candidate);
+    if (foreign.empty()) {
+      TellPassedOver(passed_over, candidate);
+      return free && !create ? Ref<FolderItem>() : candidate;
+    }
+    passed_over.push_back(candidate->NativePath() + " (" + foreign + ")");
     YieldToNextThread();
   }
+}
+
+std::string ApplPreferences::NotOurs(const Ref<FolderItem>& file) {
+  const std::string creator = file->MacCreator();
+  const std::string type = file->MacType();
+  if (creator == FileCreator && type == kFileType) return {};
+  if (file->Directory()) return "a folder";
+  if (creator.empty() && type.empty()) {
+    // Copies restored by tools that drop extended attributes (cp, tar, rsync, git) come without
+    // codes: such a file in this store's format is ours, and gets its codes back when saved.
+    if (file->PlainFile() && ReadData(file)) return {};
+    return "no codes, contents of another format";
+  }
+  return "type \"" + type + "\", creator \"" + creator + "\"";
+}
+
+// Says once in a run which files of the name were left alone, and which one holds the settings.
+void ApplPreferences::TellPassedOver(const std::vector<std::string>& passed_over, const Ref<FolderItem>& used) {
+  if (passed_over.empty()) return;
+  std::string text;
+  for (const std::string& file : passed_over) text += (text.empty() ? "" : ", ") + file;
+  text += passed_over.size() == 1 ? " is another program's file and is left alone"
+                                  : " are other programs' files and are left alone";
+  text += "; the settings are kept in " + used->NativePath();
+  if (text == told_) return;
+  told_ = text;
+  ReportNotice(text);
 }
 
 Ref<FolderItem> ApplPreferences::WinFileMake(bool) { return {}; }

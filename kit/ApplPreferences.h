@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Color.h"
 #include "platform/FolderItem.h"
@@ -48,12 +50,18 @@ class ApplPreferences : public Object {
 
  protected:
   virtual void MacRestore();
-  // Saves by a shadow, never by writing the file itself. A failure throws IOException, which
-  // names the file; the file then keeps its former contents.
+  // Saves by a shadow, never by writing the file itself. A file whose contents Restore could not
+  // read is first kept aside under a new name. A failure throws IOException, which names the
+  // file; the file then keeps its former contents, except when only the flush of its folder
+  // failed, after the new contents were put in place.
   virtual void MacSave();
   // The application's own file, or the first free name when create is true (empty when
-  // false). Throws NilObjectException when there is no Preferences folder, and IOException when
-  // the codes of a file of one of the names cannot be read (it may be the application's own).
+  // false). The application's own: its codes are the application's, or it has no codes at all
+  // and holds contents of this store's format (a copy restored without its codes). Says once on
+  // standard error which files of the name it passed over, and which one it uses. Throws
+  // NilObjectException when there is no Preferences folder, and IOException when a file of one
+  // of the names cannot be looked up, or its codes or contents cannot be read (it may be the
+  // application's own).
   virtual Ref<FolderItem> MacFileMake(bool create);
   virtual Ref<FolderItem> WinFileMake(bool create);
   virtual void WinSave();
@@ -66,7 +74,18 @@ class ApplPreferences : public Object {
   std::int32_t SaveMode = 0;
 
  private:
-  void WriteThroughShadow(const Ref<FolderItem>& file);
+  // The data string of a file of this store's format, or nothing for other contents (also for
+  // a file too large to be settings). Throws IOException when the file cannot be read.
+  static std::optional<std::string> ReadData(const Ref<FolderItem>& file);
+  // Why a file of the name is not the application's own, in a few words; empty when it is.
+  std::string NotOurs(const Ref<FolderItem>& file);
+  void TellPassedOver(const std::vector<std::string>& passed_over, const Ref<FolderItem>& used);
+  void KeepAside(const Ref<FolderItem>& file);
+  // The system's error number when the new file is in place but its folder was not flushed.
+  std::int32_t WriteThroughShadow(const Ref<FolderItem>& file);
+
+  Ref<FolderItem> unreadable_;  // the own file whose contents Restore could not read
+  std::string told_;            // the notice of passed-over files given in this run
 };
 
 }  // namespace mawarin

@@ -94,7 +94,7 @@ void ShadowFiler::RemoveLeftoversIn(const Ref<FolderItem>& folder,
     } else if (name.starts_with(kCompanionPrefix)) {
       // The companion of a shadow that is gone already, left by a delete cut short.
       const std::string described = name.substr(std::string(kCompanionPrefix).size());
-      if ((this->*ours)(described) && !folder->Child(described)->Exists()) folder->Child(name)->Delete();
+      if ((this->*ours)(described)) folder->Child(described)->DeleteStrayCompanion();
     }
   }
 }
@@ -170,7 +170,13 @@ void ShadowFiler::CleanUp() {
   ItsStatus = kCommitted;
   error_code_ = 0;
   // Only a shadow that this object made: a file at its name otherwise is another writer's.
-  if (lock_ && !PutShadowInPlace()) {
+  if (!lock_) {
+    Forget();
+    return;
+  }
+  if (PutShadowInPlace()) {
+    FlushFolders();
+  } else {
     ItsShadowFile->Delete();
     ItsStatus = kAborted;
   }
@@ -186,25 +192,40 @@ bool ShadowFiler::Fail(const Ref<FolderItem>& item) {
 // power cut just after the exchange can leave the base empty. A failed flush is not retried.
 bool ShadowFiler::PutShadowInPlace() {
   if (!ItsShadowFile->Flush()) return Fail(ItsShadowFile);
-  if (!ItsBaseFile->Exists()) {
-    if (!ItsShadowFile->MoveFileTo(ItsBaseFile)) return Fail(ItsShadowFile);
-    lock_.Clear();
-  } else if (IsFsspAvail && TbExchangeFiles(ItsBaseFile, ItsShadowFile)) {
-    // In place, the new file needs no mark any more: another save may exchange it out again
-    // and must then be able to remove it. The shadow's name holds the old contents now, unless
-    // another save removed them as a leftover and made its own shadow there since: that one it
-    // leaves alone.
-    lock_.Clear();
-    ItsShadowFile->DeleteUnlessInUse();
+  // A missing base fails the exchange too, and the shadow then takes its name by a rename.
+  if (IsFsspAvail && TbExchangeFiles(ItsBaseFile, ItsShadowFile)) {
+    RemoveOldContents();
   } else if (!ItsShadowFile->MoveFileTo(ItsBaseFile)) {
     // One rename over the base, never "delete, then move": there is no moment without a file.
     return Fail(ItsShadowFile);
   } else {
     lock_.Clear();
   }
-  ItsBaseFile->Parent()->Flush();
-  ItsShadowFile->Parent()->Flush();
   return true;
+}
+
+// After the exchange the shadow's name holds the old contents. In place, the new file needs no
+// mark any more: another save may exchange it out again and must then be able to remove it.
+void ShadowFiler::RemoveOldContents() {
+  const bool locked = lock_->Holds();
+  lock_.Clear();
+  if (locked) {
+    // Unless another save removed the old contents as a leftover and made its own shadow there
+    // since: that one is left alone.
+    ItsShadowFile->DeleteUnlessInUse();
+  } else {
+    // Where the filesystem keeps no locks, no other save removes anything as a leftover, so the
+    // name still holds what the exchange put there.
+    ItsShadowFile->Delete();
+  }
+}
+
+// Until its folder is on the disk too, a power cut may undo the replacement: a failed flush of
+// the base's folder is kept for RefErrorCode, though the new contents are in place.
+void ShadowFiler::FlushFolders() {
+  const Ref<FolderItem> folder = ItsBaseFile->Parent();
+  if (!folder->Flush()) error_code_ = folder->LastErrorCode() != 0 ? folder->LastErrorCode() : EIO;
+  ItsShadowFile->Parent()->Flush();
 }
 
 void ShadowFiler::Abort() {

@@ -48,13 +48,15 @@ class ShadowFiler : public Object {
   virtual Ref<TextOutputStream> CreateShadow();
   // Puts the shadow that CreateShadow made, written, in the base's place: committed (2). When
   // that cannot be done, the base stays as it was, the shadow is removed, the status is abandoned
-  // (3), and RefErrorCode says why. Without a shadow made, nothing changes on disk.
+  // (3), and RefErrorCode says why. Committed with an error code means that the new contents are
+  // in place but their folder could not be flushed: a power cut may still undo the replacement.
+  // Without a shadow made, nothing changes on disk.
   virtual void CleanUp();
   // Removes the shadow that CreateShadow made and leaves the base untouched: abandoned (3).
   virtual void Abort();
   virtual std::int32_t RefStatus() const;
-  // The system's error number of the failure that kept the last CleanUp from committing; 0 when
-  // there was none.
+  // The system's error number of the failure that kept the last CleanUp from committing, or from
+  // making its commit durable; 0 when there was none.
   virtual std::int32_t RefErrorCode() const;
 
  protected:
@@ -79,6 +81,8 @@ class ShadowFiler : public Object {
   void TakeNextName();
   void MakeExchangeBuffers();
   bool PutShadowInPlace();
+  void RemoveOldContents();
+  void FlushFolders();
   bool Fail(const Ref<FolderItem>& item);
   void Forget();
 

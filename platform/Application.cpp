@@ -63,6 +63,11 @@ void Application::DeliverClose() {
   RunHandler("Application.Close", [this] { Event_Close(); });
 }
 
+void Application::DeliverSessionSave() {
+  if (!opened_ || closed_) return;
+  RunHandler("Application.SessionSave", [this] { Event_SessionSave(); });
+}
+
 Ref<Application> TheApplication() { return g_application; }
 
 void RegisterApplication(const Ref<Application>& application) { g_application = application; }

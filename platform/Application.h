@@ -56,6 +56,7 @@ class Application : public Object {
   void DeliverOpen();
   void DeliverClose();
   void DeliverEnableMenuItems() { Event_EnableMenuItems(); }
+  void DeliverSessionSave();
   bool HasOpened() const { return opened_; }
   bool HasClosed() const { return closed_; }
   // Runs the handler registered under the item's name; false when there is none or it declined.
@@ -65,6 +66,9 @@ class Application : public Object {
   virtual void Event_Open() {}
   virtual void Event_Close() {}
   virtual void Event_EnableMenuItems() {}
+  // The desktop's session manager asks the program to save now what it would save when it quits
+  // (before a logout, typically); the program goes on running.
+  virtual void Event_SessionSave() {}
 
  private:
   Ref<mawarin::MenuBar> menu_bar_;

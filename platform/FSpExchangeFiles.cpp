@@ -6,6 +6,7 @@
 
 #include "platform/FSSpecRegistry.h"
 #include "platform/FinderInfo.h"
+#include "platform/NameLookup.h"
 #include "platform/TextEncoding.h"
 #include "platform/UniqueFd.h"
 
@@ -71,10 +72,7 @@ Resolution Resolve(const MemoryBlock& record) {
   return {ResolvedFile{std::move(folder), name, st.st_dev}, noErr};
 }
 
-bool SidecarExists(const ResolvedFile& f) {
-  struct stat st {};
-  return ::fstatat(f.folder.Get(), ("._" + f.name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
+NameLookup Sidecar(const ResolvedFile& f) { return NameLookup::At(f.folder.Get(), ("._" + f.name).c_str()); }
 
 // Exchanges (or moves, when only one exists) the AppleDouble companions of the two files, so
 // that codes kept in them follow the contents like codes kept in attributes do.
@@ -83,9 +81,15 @@ class SidecarExchange {
   SidecarExchange(const ResolvedFile& a, const ResolvedFile& b)
       : a_(a), b_(b), a_name_("._" + a.name), b_name_("._" + b.name) {}
 
+  // Fails when it cannot be told whether a file has a companion: taken for none, the file's
+  // codes would be left behind.
   OSErr Before() {
-    const bool in_a = SidecarExists(a_);
-    const bool in_b = SidecarExists(b_);
+    const NameLookup a = Sidecar(a_);
+    const NameLookup b = Sidecar(b_);
+    if (!a.Known()) return FromErrno(a.error);
+    if (!b.Known()) return FromErrno(b.error);
+    const bool in_a = a.found;
+    const bool in_b = b.found;
     if (in_a && in_b) {
       how_ = RENAME_EXCHANGE;
       if (Rename(a_, a_name_, b_, b_name_) != 0) return FromErrno(errno);

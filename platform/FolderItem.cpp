@@ -4,8 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Exceptions.h"
 #include "platform/FSSpecRegistry.h"
 #include "platform/FinderInfo.h"
+#include "platform/NameLookup.h"
 #include "platform/UniqueFd.h"
 
 namespace mawarin {
@@ -13,11 +15,6 @@ namespace mawarin {
 namespace {
 
 constexpr const char* kTemporaryFolderName = ".TemporaryItems";
-
-bool LinkExists(const std::filesystem::path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 std::optional<std::string> SmallFileBytes(const std::filesystem::path& path) {
   UniqueFd fd = Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
@@ -40,6 +37,48 @@ int FlushPath(const std::filesystem::path& path) {
   return ::fsync(fd.Get()) == 0 ? 0 : errno;
 }
 
+// Copies the file's bytes into a new file of a name that nothing has, flushed; the system's error
+// number when that fails (and nothing is left at the new name), else 0.
+int CopyToNewFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  UniqueFd in = Open(from.c_str(), O_RDONLY | O_NONBLOCK);
+  if (!in.Valid()) return errno;
+  UniqueFd out = Open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (!out.Valid()) return errno;
+  const auto fail = [&to](int error) {
+    ::unlink(to.c_str());
+    return error;
+  };
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(in.Get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(errno);
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out.Get(), buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return fail(w < 0 ? errno : EIO);
+      done += w;
+    }
+  }
+  if (::fsync(out.Get()) != 0) return fail(errno);
+  if (::close(out.Release()) != 0 && errno != EINTR) return fail(errno);
+  return 0;
+}
+
+// Whether the folder open as fd lies on the same mount as the one at `parent`: a rename between
+// two mounts of one filesystem (a bind mount) fails as between two filesystems. Taken as the
+// same where the system does not say.
+bool SameMount(int fd, const std::filesystem::path& parent) {
+  struct statx here {}, there {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &here) != 0 ||
+      ::statx(AT_FDCWD, parent.c_str(), 0, STATX_MNT_ID, &there) != 0) {
+    return true;
+  }
+  if ((here.stx_mask & there.stx_mask & STATX_MNT_ID) == 0) return true;
+  return here.stx_mnt_id == there.stx_mnt_id;
+}
+
 // Enough for any chain of links the system itself would follow.
 constexpr int kLinkHopLimit = 40;
 
@@ -48,10 +87,17 @@ constexpr int kLinkHopLimit = 40;
 class SidecarMove {
  public:
   SidecarMove(const std::filesystem::path& from, const std::filesystem::path& to)
-      : from_(SidecarOf(from)), to_(SidecarOf(to)), had_(LinkExists(from_)) {}
+      : from_(SidecarOf(from)), to_(SidecarOf(to)), had_(NameLookup::Of(from_.c_str())) {}
 
+  // False, with errno saying why, when the move must not go on: also when it cannot be told
+  // whether the file has a companion, which would otherwise be left behind and the file's codes
+  // with it.
   bool Before() {
-    if (!had_) return true;
+    if (!had_.Known()) {
+      errno = had_.error;
+      return false;
+    }
+    if (!had_.found) return true;
     const std::optional<std::string> mine = SmallFileBytes(from_);
     if (mine && mine == SmallFileBytes(to_)) return true;  // the target's already says the same
     moved_ = ::rename(from_.c_str(), to_.c_str()) == 0;
@@ -63,7 +109,7 @@ class SidecarMove {
   }
 
   void After() {
-    if (!had_) {
+    if (!had_.found) {
       ::unlink(to_.c_str());  // it described the file that was replaced
     } else if (!moved_) {
       ::unlink(from_.c_str());  // a copy of the one at the new name
@@ -73,7 +119,7 @@ class SidecarMove {
  private:
   std::filesystem::path from_;
   std::filesystem::path to_;
-  bool had_;
+  NameLookup had_;
   bool moved_ = false;
 };
 
@@ -133,11 +179,24 @@ Ref<FolderItem> FolderItem::Target() const {
   return {};
 }
 
-bool FolderItem::Exists() const { return LinkExists(path_); }
+bool FolderItem::Exists() const {
+  const NameLookup lookup = NameLookup::Of(path_.c_str());
+  if (!lookup.Known()) throw IOException("cannot tell whether " + path_.string() + " exists", lookup.error);
+  return lookup.found;
+}
 
 bool FolderItem::Directory() const {
   struct stat st {};
   return ::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FolderItem::PlainFile() const {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  const int error = errno;
+  // Nothing there, or a link that leads nowhere.
+  if (error == ENOENT) return false;
+  throw IOException("cannot tell what " + path_.string() + " is", error);
 }
 
 std::string FolderItem::Name() const { return path_.filename().string(); }
@@ -160,8 +219,10 @@ bool FolderItem::Delete() {
   if (S_ISDIR(st.st_mode)) {
     if (::rmdir(path_.c_str()) != 0) return Failed();
   } else {
-    if (::unlink(path_.c_str()) != 0) return Failed();
+    // The companion first: once the name is free, another writer may make a file of that name
+    // and give it a companion, which must not go with this one.
     ::unlink(SidecarOf(path_).c_str());
+    if (::unlink(path_.c_str()) != 0) return Failed();
   }
   return Succeeded();
 }
@@ -177,9 +238,20 @@ bool FolderItem::DeleteUnlessInUse() {
   if (!TryLockExclusive(fd.Get())) return false;
   // Still the file that was opened: never a newer one that took the name meanwhile.
   if (!StillNamed(path_.c_str(), opened)) return false;
-  if (::unlink(path_.c_str()) != 0) return false;
+  // The companion first, while the lock keeps the name from being taken (see Delete).
   ::unlink(SidecarOf(path_).c_str());
-  return true;
+  return ::unlink(path_.c_str()) == 0;
+}
+
+bool FolderItem::DeleteStrayCompanion() {
+  // Held by a file of our own, made where nothing has the name and locked so that nobody takes
+  // it for a leftover: while it stands, no other writer can make a file of this name.
+  UniqueFd holder = Open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (!holder.Valid()) return false;
+  TryLockExclusive(holder.Get());
+  const bool deleted = ::unlink(SidecarOf(path_).c_str()) == 0;
+  ::unlink(path_.c_str());
+  return deleted;
 }
 
 bool FolderItem::MoveFileTo(const Ref<FolderItem>& target) {
@@ -194,6 +266,20 @@ bool FolderItem::MoveFileTo(const Ref<FolderItem>& target) {
   }
   sidecar.After();
   return Succeeded();
+}
+
+bool FolderItem::KeepCopyAs(const Ref<FolderItem>& target) {
+  const std::filesystem::path to = target->path_;
+  if (::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (errno == EEXIST || errno == ENOENT) return Failed();
+    // No hard links here (another filesystem on the way, or one that has none): a copy.
+    if (const int error = CopyToNewFile(path_, to); error != 0) {
+      errno = error;
+      return Failed();
+    }
+  }
+  last_error_ = FlushPath(to.parent_path());
+  return last_error_ == 0;
 }
 
 int FolderItem::LastErrorCode() const { return last_error_; }
@@ -232,13 +318,15 @@ Ref<FolderItem> FolderItem::TemporaryFolder() const {
   if (!fd.Valid()) return {};
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) return {};
-  if (st.st_uid != ::geteuid() || st.st_dev != parent_st.st_dev) return {};
+  if (st.st_uid != ::geteuid() || st.st_dev != parent_st.st_dev || !SameMount(fd.Get(), parent)) return {};
   if ((st.st_mode & 077) != 0) {
     // Ours but opened up since: close it again before anything is written there.
     if (::fchmod(fd.Get(), 0700) != 0 || ::fstat(fd.Get(), &st) != 0 || (st.st_mode & 077) != 0) {
       return {};
     }
   }
+  // A folder that takes no new files would fail every save made through it.
+  if (::faccessat(fd.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0) return {};
   return New<FolderItem>(folder);
 }
 
@@ -246,7 +334,12 @@ bool FolderItem::Flush() const {
   last_error_ = FlushPath(path_);
   if (last_error_ == 0) {
     const std::filesystem::path sidecar = SidecarOf(path_);
-    if (LinkExists(sidecar)) last_error_ = FlushPath(sidecar);
+    const NameLookup companion = NameLookup::Of(sidecar.c_str());
+    if (!companion.Known()) {
+      last_error_ = companion.error;
+    } else if (companion.found) {
+      last_error_ = FlushPath(sidecar);
+    }
   }
   return last_error_ == 0;
 }

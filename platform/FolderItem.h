@@ -25,10 +25,15 @@ class FolderItem : public Object {
   // empty reference when the item is no link, or the links go round in a circle.
   virtual Ref<FolderItem> Target() const;
 
-  // True when anything at all has the name, a dangling link included.
+  // True when anything at all has the name, a dangling link included; false only when nothing
+  // has it. Throws IOException when the system cannot tell (an I/O error, a stale handle of a
+  // network folder): what cannot be seen may well be there.
   virtual bool Exists() const;
   // True for a folder, or a link to one.
   virtual bool Directory() const;
+  // True for a plain file, or a link to one; false for anything else and for nothing. Throws
+  // IOException when the system cannot tell.
+  virtual bool PlainFile() const;
   virtual std::string Name() const;
   virtual std::string NativePath() const;
 
@@ -37,11 +42,20 @@ class FolderItem : public Object {
   // Deletes a plain file of this user that no process is writing (see WriteLock), with its
   // companion; false when it left the item, also when it cannot tell.
   virtual bool DeleteUnlessInUse();
+  // Deletes the AppleDouble companion of this name while nothing has the name itself (one left
+  // by a delete cut short); false when it left the companion, also when it cannot tell. The name
+  // is held meanwhile, so that a companion that a new file of this name gets is never taken.
+  virtual bool DeleteStrayCompanion();
   // Gives the file the target's folder and name in one step, replacing a file of that name;
   // both must lie on one filesystem. False when the file stayed where it was.
   virtual bool MoveFileTo(const Ref<FolderItem>& target);
-  // The system's error number for the last Delete, MoveFileTo or Flush of this item that
-  // failed; 0 when the last one succeeded.
+  // Gives the contents of the file (where a link at this name leads) a second name that nothing
+  // had, flushed to the disk: the same file under the target's name where the filesystem allows
+  // it, else a copy. False when nothing was made; then LastErrorCode says why (EEXIST: something
+  // has the target's name already).
+  virtual bool KeepCopyAs(const Ref<FolderItem>& target);
+  // The system's error number for the last Delete, MoveFileTo, KeepCopyAs or Flush of this item
+  // that failed; 0 when the last one succeeded.
   virtual int LastErrorCode() const;
 
   // The four-character type and creator codes; empty when the item has none. Reading them
@@ -59,8 +73,9 @@ class FolderItem : public Object {
 
   // A folder for temporary files on the item's filesystem, private to the user, made when
   // missing: ".TemporaryItems" beside the item. An empty reference when no such folder can be
-  // had there (the name is taken by a link or by something of another owner, or the folder is
-  // on another filesystem).
+  // had there: the name is taken by a link or by something of another owner, or the folder is
+  // on another filesystem or mount (a file cannot be renamed from it to the item's folder), or
+  // it refuses new files (no write permission, read-only, immutable).
   virtual Ref<FolderItem> TemporaryFolder() const;
 
   // Writes the item's data and codes (for a folder, its entries) through to the disk. False

@@ -20,6 +20,11 @@ void ReportUnhandledException(const char* where, const std::exception& e, const 
   std::fflush(stderr);
 }
 
+void ReportNotice(const std::string& text) {
+  std::fprintf(stderr, "mawarin: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
 namespace testing {
 int ReportedExceptionCount() { return g_reported_count; }
 }  // namespace testing

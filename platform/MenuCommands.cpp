@@ -1,6 +1,7 @@
 #include "platform/MenuCommands.h"
 
 #include <cctype>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/HandlerBoundary.h"
@@ -53,6 +54,13 @@ void QuitApplication() {
     if (!front->CloseFor(true)) return;  // a window declined: the application stays
     if (WindowAt(0) == front) return;
   }
+  FinishApplication();
+}
+
+void QuitWithoutDisplay() {
+  std::vector<Ref<Window>> windows;
+  for (int i = 0; i < WindowCount(); ++i) windows.push_back(WindowAt(i));
+  for (const Ref<Window>& window : windows) window->CloseFor(true);
   FinishApplication();
 }
 

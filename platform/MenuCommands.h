@@ -28,4 +28,9 @@ void QuitApplication();
 // has gone.
 void FinishApplication();
 
+// Platform use only: quits as the Quit item does once the display has gone (see DisplayLoss).
+// Every window closes, a window that declines included, since none can be shown any more; then
+// the application closes.
+void QuitWithoutDisplay();
+
 }  // namespace mawarin

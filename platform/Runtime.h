@@ -3,7 +3,9 @@
 namespace mawarin {
 
 // The framework runtime: the one Qt application object and its event loop.
-// StartRuntime makes it (once; later calls do nothing); argc and argv must outlive it.
+// StartRuntime makes it (once; later calls do nothing); argc and argv must outlive it. From then
+// on, a display that goes away closes the application as the Quit item does before the program
+// ends (see DisplayLoss), and a session manager's request to save reaches the application.
 void StartRuntime(int& argc, char** argv);
 bool RuntimeStarted();
 
@@ -12,7 +14,8 @@ bool RuntimeStarted();
 void StopRuntime();
 
 // Runs the event loop until QuitEventLoop; returns its exit code. Returns at once when the
-// application has already closed.
+// application has already closed. While it runs, SIGTERM, SIGHUP and SIGINT quit the application
+// as the Quit item does (see StopSignals).
 int RunEventLoop();
 // Does nothing while the loop is not running.
 void QuitEventLoop(int exit_code = 0);

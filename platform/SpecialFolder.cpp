@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/NameLookup.h"
+
 namespace mawarin {
 
 namespace {
@@ -37,37 +39,49 @@ std::filesystem::path WithoutTrailingSeparator(std::filesystem::path path) {
   return path;
 }
 
-bool IsFolder(const std::filesystem::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// 0 for a folder, ENOENT for nothing there, else why the path is no folder (ENOTDIR for anything
+// else at the name, the system's error when it cannot be looked at).
+int FolderState(const std::filesystem::path& path) {
+  const NameLookup lookup = NameLookup::Following(path.c_str());
+  if (!lookup.Known()) return lookup.error;
+  if (!lookup.found) return ENOENT;
+  return S_ISDIR(lookup.mode) ? 0 : ENOTDIR;
 }
 
 // Makes each missing folder on the way, each private to the user; the system's error number
-// when one cannot be made, else 0.
+// when one cannot be made or looked at, else 0.
 int MakeFolders(const std::filesystem::path& path) {
-  if (IsFolder(path)) return 0;
+  if (const int state = FolderState(path); state != ENOENT) return state;
   if (path.has_relative_path()) {
     if (const int error = MakeFolders(path.parent_path()); error != 0) return error;
   }
   if (::mkdir(path.c_str(), 0700) == 0) return 0;
-  if (errno == EEXIST) return IsFolder(path) ? 0 : ENOTDIR;
+  if (errno == EEXIST) return FolderState(path);
   return errno;
+}
+
+// Why the last call of Preferences gave no folder: a second look might not fail the same way.
+std::string& LastProblem() {
+  static std::string problem;
+  return problem;
 }
 
 }  // namespace
 
 Ref<FolderItem> SpecialFolder::Preferences() {
   const std::filesystem::path folder = WithoutTrailingSeparator(ConfigFolder());
-  if (folder.empty() || MakeFolders(folder) != 0) return {};
+  LastProblem().clear();
+  if (folder.empty()) {
+    LastProblem() = "no home folder to keep settings in";
+    return {};
+  }
+  if (const int error = MakeFolders(folder); error != 0) {
+    LastProblem() = "cannot make or use the folder " + folder.string() + ": " + std::strerror(error);
+    return {};
+  }
   return New<FolderItem>(folder);
 }
 
-std::string SpecialFolder::PreferencesProblem() {
-  const std::filesystem::path folder = WithoutTrailingSeparator(ConfigFolder());
-  if (folder.empty()) return "no home folder to keep settings in";
-  const int error = MakeFolders(folder);
-  if (error == 0) return {};
-  return "cannot make the folder " + folder.string() + ": " + std::strerror(error);
-}
+std::string SpecialFolder::PreferencesProblem() { return LastProblem(); }
 
 }  // namespace mawarin

@@ -13,8 +13,8 @@ class SpecialFolder {
   // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; made (private to the user)
   // when missing. An empty reference when there is no such folder and none can be made.
   static Ref<FolderItem> Preferences();
-  // Why Preferences gives an empty reference, in a few words that name the folder; empty when it
-  // gives a folder.
+  // Why the last call of Preferences gave an empty reference, in a few words that name the
+  // folder; empty when it gave a folder.
   static std::string PreferencesProblem();
 };
 

@@ -5,6 +5,7 @@
 // Hooks that let tests drive the platform without a wall clock, a real pointer or real time.
 // Only tests (and the in-process probes in bench/) call them.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,18 @@ void UseRealAltKey();
 
 // How many exceptions the handler boundary has reported so far.
 int ReportedExceptionCount();
+
+// --- The end of a session ---
+
+// Runs the action at the event loop's next turn, also while timers are manual.
+void AtNextLoopTurn(std::function<void()> action);
+// The desktop's session manager asks the program to save, as before a logout.
+void RequestSessionSave();
+// The display goes away as the platform plugins report it and end the program: on X11 the main
+// thread is told and the plugin calls exit; on Wayland (on_plugin_thread) a thread of the
+// plugin's is told and calls _exit once the message is out, while the main thread runs the
+// event loop (the caller's RunEventLoop). Does not return on X11.
+void LoseDisplay(bool on_plugin_thread);
 
 // --- Drawing, controls, input, sound, date, resources ---
 

@@ -1,5 +1,6 @@
 #include "platform/TextInputStream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/UniqueFd.h"
@@ -23,17 +24,20 @@ TextInputStream::~TextInputStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::string TextInputStream::ReadAll() {
+std::string TextInputStream::ReadAll() { return Read(std::string().max_size()); }
+
+std::string TextInputStream::Read(std::size_t count) {
   if (fd_ < 0) throw IOException("read from a closed stream of " + path_, EBADF);
   std::string bytes;
   char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  while (bytes.size() < count) {
+    const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, count - bytes.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw IOException("cannot read " + path_, errno);
-    if (n == 0) return bytes;
+    if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
+  return bytes;
 }
 
 void TextInputStream::Close() {

@@ -24,6 +24,8 @@ class TextInputStream : public Object {
 
   // Everything from the current position to the end.
   virtual std::string ReadAll();
+  // The next bytes, at most count of them; fewer only at the end.
+  virtual std::string Read(std::size_t count);
   // Closes the file; later calls do nothing.
   virtual void Close();
 

@@ -17,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/ControlWidget.h"
+#include "platform/DisplayLoss.h"
 #include "platform/HandlerBoundary.h"
 #include "platform/KeyPress.h"
 #include "platform/MenuBarView.h"
@@ -452,7 +453,8 @@ bool Window::CloseFor(bool app_quitting) {
   closed_ = true;
   RunHandler("Window.Close", [this] { Event_Close(); });
   for (const auto& timer : timers_) timer.second->Close();
-  frame_widget_->hide();
+  // Without a display, hiding would only make the platform plugin end the program again.
+  if (!DisplayGone()) frame_widget_->hide();
   Unlist(this);
   if (end_modal_) end_modal_();
   if (!app_quitting && WindowCount() == 0) {

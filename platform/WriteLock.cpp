@@ -10,14 +10,15 @@ Ref<WriteLock> WriteLock::Take(const TextOutputStream& stream) {
   // A descriptor of its own, so that the lock outlives the stream's Close.
   UniqueFd fd(::fcntl(stream.fd_, F_DUPFD_CLOEXEC, 0));
   if (!fd.Valid()) throw IOException("cannot lock " + path, errno);
-  if (!TryLockExclusive(fd.Get()) && errno == EWOULDBLOCK) return {};
+  const bool held = TryLockExclusive(fd.Get());
+  if (!held && errno == EWOULDBLOCK) return {};
   struct stat mine {};
   if (::fstat(fd.Get(), &mine) != 0) throw IOException("cannot lock " + path, errno);
   if (mine.st_nlink == 0 || !StillNamed(path.c_str(), mine)) return {};
-  return New<WriteLock>(Taken(), fd.Release());
+  return New<WriteLock>(Taken(), fd.Release(), held);
 }
 
-WriteLock::WriteLock(Taken, int fd) : fd_(fd) {}
+WriteLock::WriteLock(Taken, int fd, bool held) : fd_(fd), held_(held) {}
 
 WriteLock::~WriteLock() { ::close(fd_); }
 

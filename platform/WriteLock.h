@@ -20,11 +20,16 @@ class WriteLock : public Object {
     friend class WriteLock;
     Taken() = default;
   };
-  WriteLock(Taken, int fd);
+  WriteLock(Taken, int fd, bool held);
   ~WriteLock() override;
+
+  // False where the filesystem keeps no locks (ENOLCK: a network folder without a lock service):
+  // then nobody else can tell the file is in use, nor remove it as abandoned.
+  bool Holds() const { return held_; }
 
  private:
   int fd_;
+  bool held_;
 };
 
 }  // namespace mawarin

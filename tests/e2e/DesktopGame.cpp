@@ -161,7 +161,11 @@ std::vector<DesktopGame::MenuItemShown> DesktopGame::OpenMenu(WindowId window, i
   std::vector<Box> popups;
   harness::WaitUntil([&] { return !(popups = x_->Popups()).empty(); }, 5s);
   if (popups.empty()) return {};
-  return ItemsShown(SteadyGrab(*x_, popups.back()));
+  return ReadMenu(popups.back());
+}
+
+std::vector<DesktopGame::MenuItemShown> DesktopGame::ReadMenu(const Box& popup) {
+  return ItemsShown(SteadyGrab(*x_, popup));
 }
 
 harness::ScreenImage DesktopGame::SteadyGrab(XClient& client, const Box& box) {
@@ -204,8 +208,35 @@ std::vector<DesktopGame::MenuItemShown> DesktopGame::ItemsShown(const harness::S
   return items;
 }
 
+bool DesktopGame::KillDisplay() {
+  // Closed first: Xlib ends a program whose connection breaks under it.
+  x_.reset();
+  return display_->KillServer();
+}
+
 bool DesktopGame::MenusClosed() {
   return harness::WaitUntil([&] { return x_->Popups().empty(); }, 5s);
+}
+
+bool DesktopGame::ChooseSubmenuItem(WindowId window, int content_height, int menu, int item, int subitem) {
+  const std::vector<MenuItemShown> items = OpenMenu(window, content_height, menu);
+  if (static_cast<int>(items.size()) <= item) {
+    if (!items.empty()) Key("Escape");
+    return false;
+  }
+  const Box& box = items[static_cast<std::size_t>(item)].box;
+  if (!Click(box.x + box.width / 3, box.y + box.height / 2)) return false;
+  std::vector<Box> popups;
+  harness::WaitUntil([&] { return (popups = x_->Popups()).size() >= 2; }, 5s);
+  const std::vector<MenuItemShown> subitems =
+      popups.size() >= 2 ? ReadMenu(popups.back()) : std::vector<MenuItemShown>{};
+  if (static_cast<int>(subitems.size()) <= subitem) {
+    Key("Escape");
+    Key("Escape");
+    return false;
+  }
+  const Box& chosen = subitems[static_cast<std::size_t>(subitem)].box;
+  return Click(chosen.x + chosen.width / 3, chosen.y + chosen.height / 2) && MenusClosed();
 }
 
 bool DesktopGame::ChooseMenuItem(WindowId window, int content_height, int menu, int item) {

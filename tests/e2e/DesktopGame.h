@@ -85,10 +85,15 @@ class DesktopGame {
   std::vector<MenuItemShown> OpenMenu(WindowId window, int content_height, int menu);
   // Opens the menu and clicks the item; false when the menu or the item was not there.
   bool ChooseMenuItem(WindowId window, int content_height, int menu, int item);
+  // Opens the menu, opens the submenu of its item `item` by a click on it, and clicks the
+  // submenu's item `subitem`; false when one of them was not there.
+  bool ChooseSubmenuItem(WindowId window, int content_height, int menu, int item, int subitem);
   // Whether the item is enabled, read from the opened menu, which is closed again with Escape.
   std::optional<bool> ItemEnabled(WindowId window, int content_height, int menu, int item);
   // Waits until no menu is open.
   bool MenusClosed();
+  // Kills the X server under the program, as a display that dies; X() is gone with it.
+  bool KillDisplay();
 
   // The items of a menu as the screen shows it, in `popup` once it has finished drawing.
   static std::vector<MenuItemShown> ItemsShown(const harness::ScreenImage& popup);
@@ -99,6 +104,8 @@ class DesktopGame {
 
  private:
   std::vector<int> MenuTitleCentres(WindowId window, int content_height);
+  // The items of the open menu that lies in `popup`, once it has finished drawing.
+  std::vector<MenuItemShown> ReadMenu(const Box& popup);
   void RecordWhyNoWindow();
 
   std::string error_;

@@ -2,9 +2,12 @@
 // and key events through xdotool, the screen read back from the X server. Then closes the window
 // through the window system and checks the settings file the program left.
 //
-//   mawarin_e2e_driver [--window-manager] <program> <resources-folder> <artifact-folder>
+//   mawarin_e2e_driver [--window-manager] [--display-dies] <program> <resources-folder>
+//                      <artifact-folder>
 //
 // With --window-manager the display runs openbox, as a player's desktop does. With
+// --display-dies the X server is killed after the game in place of the close: the record of the
+// game must be saved all the same. With
 // QT_SCALE_FACTOR set (1.5, 2) the program draws at that screen ratio: the driver reads the screen
 // through it and checks that the pointer's cursor comes at the ratio with its hot spot on the
 // drawing's point. Exits 0 when every check holds; prints what failed otherwise.
@@ -75,7 +78,7 @@ PointerCursor ReadPointerCursor(const std::string& display_name) {
   return cursor;
 }
 
-int Drive(bool window_manager, const std::string& program, const std::string& resources_folder,
+int Drive(bool window_manager, bool display_dies, const std::string& program, const std::string& resources_folder,
           const fs::path& artifacts, const std::string& ratio_text) {
   const double ratio = ratio_text.empty() ? 1.0 : std::atof(ratio_text.c_str());
   std::printf("screen ratio %g\n", ratio);
@@ -90,7 +93,9 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
   harness::VirtualDisplay display({.window_manager = window_manager, .log_folder = artifacts});
   Check(display.Ok(), "the display comes up" + (display.Ok() ? std::string() : ": " + display.Error()));
   if (FailedChecks() > 0) return 1;
-  harness::XClient x(display.Name());
+  // Let go of before the display is killed: Xlib ends a program whose connection breaks.
+  std::optional<harness::XClient> connection(std::in_place, display.Name());
+  harness::XClient& x = *connection;
   harness::XTools tools(display.Environment());
 
   std::map<std::string, std::string> environment = display.Environment();
@@ -166,9 +171,18 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
   Check(score.has_value(), "the score can be read: " + (score ? std::to_string(*score) : std::string("?")));
   Check(record.has_value() && record == score, "the record equals the first game's score");
 
-  e2e::RequestClose(display.Name(), window);
-  const std::optional<int> status = game.WaitForExit(20s);
-  Check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0, "closing the window ends the program cleanly");
+  if (display_dies) {
+    connection.reset();
+    Check(display.KillServer(), "the X server is killed");
+    const std::optional<int> status = game.WaitForExit(20s);
+    // The status of a program whose display went away, as Qt's plugin gives it.
+    Check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1,
+          "the display's death ends the program without a crash");
+  } else {
+    e2e::RequestClose(display.Name(), window);
+    const std::optional<int> status = game.WaitForExit(20s);
+    Check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0, "closing the window ends the program cleanly");
+  }
 
   char record_digits[4] = "000";
   if (score) std::snprintf(record_digits, sizeof record_digits, "%03d", *score);
@@ -184,18 +198,26 @@ int Drive(bool window_manager, const std::string& program, const std::string& re
 }  // namespace mawarin
 
 int main(int argc, char** argv) {
-  const bool window_manager = argc == 5 && std::string(argv[1]) == "--window-manager";
-  if (argc != 4 && !window_manager) {
-    std::fprintf(stderr, "usage: %s [--window-manager] <program> <resources-folder> <artifact-folder>\n", argv[0]);
+  bool window_manager = false;
+  bool display_dies = false;
+  int first = 1;
+  for (; first < argc && std::string(argv[first]).starts_with("--"); ++first) {
+    window_manager = window_manager || std::string(argv[first]) == "--window-manager";
+    display_dies = display_dies || std::string(argv[first]) == "--display-dies";
+  }
+  if (argc - first != 3) {
+    std::fprintf(stderr,
+                 "usage: %s [--window-manager] [--display-dies] <program> <resources-folder> <artifact-folder>\n",
+                 argv[0]);
     return 2;
   }
-  char** args = argv + (window_manager ? 2 : 1);
+  char** args = argv + first;
   // The ratio is the program's; the driver itself reads pictures offscreen at ratio 1.
   const std::string ratio = std::getenv("QT_SCALE_FACTOR") != nullptr ? std::getenv("QT_SCALE_FACTOR") : "";
   unsetenv("QT_SCALE_FACTOR");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   mawarin::StartRuntime(argc, argv);
-  const int result = mawarin::Drive(window_manager, args[0], args[1], args[2], ratio);
+  const int result = mawarin::Drive(window_manager, display_dies, args[0], args[1], args[2], ratio);
   mawarin::StopRuntime();
   return result;
 }

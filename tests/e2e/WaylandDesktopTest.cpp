@@ -175,6 +175,26 @@ TEST_F(NativelyOnWayland, TheAboutBoxShowsItsWholeTitleAndComesBackWhenMinimised
   EXPECT_TRUE(WaitGameStarted(look_)) << "the game answers again";
 }
 
+// A compositor that crashes, or a session that ends, takes the connection with it mid-game: the
+// program saves the session's settings and ends by itself, without a crash.
+TEST_F(NativelyOnWayland, TheCompositorGoingAwayMidGameSavesTheSettings) {
+  ASSERT_TRUE(ClickDisc());
+  ASSERT_TRUE(game_.Key("ctrl+t"));
+  ASSERT_TRUE(WaitGameStarted(look_));
+  ASSERT_TRUE(Turning());
+  game_.Compositor().Kill();
+  const std::optional<int> status = game_.Program().WaitForExit(30s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(ReadFile(game_.SettingsFile()), "0010001") << "saved on the way out";
+  const std::string log = ReadFile(game_.Artifact("program.log"));
+  const std::string said = "The Wayland connection broke";
+  ASSERT_NE(log.find(said), std::string::npos) << log;
+  EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << "said once: " << log;
+  EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
 // GNOME and Plasma offer an X server beside Wayland (XWayland): there the program runs through
 // X11, where it places, raises and decorates its windows as the game needs.
 TEST(OnAWaylandSessionWithAnXServer, TheGameRunsThroughX11) {

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -136,6 +137,11 @@ bool VirtualDisplay::StartWindowManager(const Options& options) {
     return false;
   }
   return true;
+}
+
+bool VirtualDisplay::KillServer() {
+  server_.Signal(SIGKILL);
+  return server_.WaitForExit(10s).has_value();
 }
 
 std::map<std::string, std::string> VirtualDisplay::Environment() const {

@@ -36,6 +36,9 @@ class VirtualDisplay {
   // What a program started on this display needs in its environment.
   std::map<std::string, std::string> Environment() const;
 
+  // Kills the X server, as a display that dies under its programs; true once it has ended.
+  bool KillServer();
+
  private:
   bool StartServer(const Options& options);
   bool StartSessionBus(const Options& options);

@@ -2,7 +2,10 @@
 // another user or in a settings folder it has prepared: the start-up, some ticks of the game
 // clock (on a fake clock), optionally a choice of volume, then the close box, and the end.
 //
-//   mawarin_game_child <ticks> [<volume item>]
+//   mawarin_game_child <ticks> [<volume item> [--lose-display x11|wayland]]
+//
+// With --lose-display the display goes away, as the platform plugin reports it, in place of the
+// close box: the program ends there, as the plugin ends it.
 //
 // Settings come from $XDG_CONFIG_HOME. Standard output gets one line "played <name>" for each
 // sound the game played, then "reported <n>", the number of problems it reported on standard
@@ -24,8 +27,9 @@
 
 int main(int argc, char** argv) {
   using namespace mawarin;
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s <ticks> [<volume item>]\n", argv[0]);
+  const bool lose_display = argc == 5 && std::string(argv[3]) == "--lose-display";
+  if (argc != 2 && argc != 3 && !lose_display) {
+    std::fprintf(stderr, "usage: %s <ticks> [<volume item> [--lose-display x11|wayland]]\n", argv[0]);
     return 64;
   }
   const int ticks = std::atoi(argv[1]);
@@ -44,7 +48,11 @@ int main(int argc, char** argv) {
     testing::AdvanceFakeMicroseconds(32'000.0);
     testing::FireActiveTimers();
   }
-  if (argc == 3) SelectMenuItem(App()->MenuBar()->FindItem("GameMenuSoundVol", std::atoi(argv[2])));
+  if (argc >= 3) SelectMenuItem(App()->MenuBar()->FindItem("GameMenuSoundVol", std::atoi(argv[2])));
+  if (lose_display) {
+    testing::LoseDisplay(std::string(argv[4]) == "wayland");
+    RunEventLoop();
+  }
   if (Ref<Window> window = WindowAt(0)) testing::ClickCloseBox(*window);
 
   for (const testing::PlayedSound& sound : testing::RecordedSounds()) std::printf("played %s\n", sound.name.c_str());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "kit/PictureButton.h"
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
+#include "platform/Runtime.h"
 #include "tests/support/GameProgram.h"
 
 namespace mawarin {
@@ -260,6 +262,42 @@ TEST(GameProgram, QuitItemClosesTheWindowBeforeTheSettingsAreSaved) {
   ASSERT_TRUE(program.Choose("FileQuit"));
   EXPECT_EQ(WindowCount(), 0);
   EXPECT_EQ(program.FileBytes(), "00A0731");  // 10 + 9 x 7
+}
+
+// A record beaten and a volume chosen, as the end of a session finds them.
+void BeatTheRecordAndChooseAVolume(GameProgram& program) {
+  program.Start();
+  program.Ticks(13);
+  PressStartButton(program);
+  for (int stop = 1; stop <= 10; ++stop) StopAfterSteps(program, 15);
+  WaitUntilReady(program);
+  ASSERT_TRUE(SelectMenuItem(App()->MenuBar()->FindItem("GameMenuSoundVol", 2)));
+  ASSERT_EQ(program.Window()->TheGamePanelR()->GetRecord(), 100);
+}
+
+// Where the desktop's session manager asks for a save before the logout, the program saves then
+// what quitting would save, and plays on.
+TEST(GameProgram, SessionManagersSaveRequestSavesTheRecordAndTheVolume) {
+  GameProgram program;
+  BeatTheRecordAndChooseAVolume(program);
+  testing::RequestSessionSave();
+  EXPECT_EQ(program.FileBytes(), "00C1001");
+  ASSERT_TRUE(program.Window());
+  program.Ticks(10);
+  EXPECT_TRUE(program.IsEnabled("GameMenuStart")) << "the game goes on";
+  program.Close();
+  EXPECT_EQ(program.FileBytes(), "00C1001");
+}
+
+// Regression: a logout (SIGTERM) ended the program at once, and the record beaten in that session
+// was lost with the volume chosen.
+TEST(GameProgram, ALogoutSignalQuitsWithTheSaveOfTheQuitItem) {
+  GameProgram program;
+  BeatTheRecordAndChooseAVolume(program);
+  testing::AtNextLoopTurn([] { ::raise(SIGTERM); });
+  EXPECT_EQ(RunEventLoop(), 0);
+  EXPECT_EQ(WindowCount(), 0);
+  EXPECT_EQ(program.FileBytes(), "00C1001");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Names;
 using testing::ReadBytes;
+using testing::Reports;
 using testing::WriteFileWithCodes;
 
 constexpr const char* kName = "まわりんの設定";
@@ -59,16 +59,6 @@ class AsAnotherUser : public ::testing::Test {
         output_);
   }
 
-  // The lines in which the game reported a problem.
-  static std::vector<std::string> Reports(const std::string& output) {
-    std::vector<std::string> lines;
-    std::stringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("mawarin: ", 0) == 0) lines.push_back(line);
-    }
-    return lines;
-  }
-
   static bool Played(const std::string& output, const std::string& sound) {
     return output.find("played " + sound + "\n") != std::string::npos;
   }
@@ -90,24 +80,30 @@ class AsAnotherUser : public ::testing::Test {
 
 // Regression: the codes of a file that may not be read came back empty, so the game took its own
 // file for another program's, started on the defaults and saved them under the name "_1", where
-// they stayed once the file could be read again.
+// they stayed once the file could be read again. A file without codes may be a restored copy of
+// the game's own, which only its contents tell.
 TEST_F(AsAnotherUser, OwnSettingsFileThatCannotBeReadIsNeitherPassedOverNorReplaced) {
-  WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
-  Give(File());
-  ::chmod(File().c_str(), 0);
+  for (const bool codes : {true, false}) {
+    SCOPED_TRACE(codes ? "with its codes" : "without codes");
+    fs::remove(File());
+    WriteFileWithCodes(File(), "00E0451", codes ? "PREF" : "", codes ? "MWRN" : "");
+    Give(File());
+    ::chmod(File().c_str(), 0);
 
-  const testing::Outcome o = RunGame(2);
-  EXPECT_TRUE(o.exited && o.code == 0) << o.output;
-  ExpectOneReportNaming(o, File(), EACCES);
-  EXPECT_NE(o.output.find("will not save"), std::string::npos) << o.output;
-  EXPECT_TRUE(Played(o.output, "SilenceSnd.wav")) << "the game plays on: " << o.output;
-  EXPECT_TRUE(Played(o.output, "SoundVolSnd.wav")) << o.output;
+    const testing::Outcome o = RunGame(2);
+    EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+    ExpectOneReportNaming(o, File(), EACCES);
+    EXPECT_NE(o.output.find("will not save"), std::string::npos) << o.output;
+    EXPECT_TRUE(Played(o.output, "SilenceSnd.wav")) << "the game plays on: " << o.output;
+    EXPECT_TRUE(Played(o.output, "SoundVolSnd.wav")) << o.output;
 
-  EXPECT_EQ(Names(config_), std::vector<std::string>{kName}) << "no \"_1\", no shadow";
-  struct stat st {};
-  ASSERT_EQ(::stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0u);
-  EXPECT_EQ(ReadBytes(File()), "00E0451");
+    EXPECT_EQ(Names(config_), std::vector<std::string>{kName}) << "no \"_1\", no shadow";
+    struct stat st {};
+    ASSERT_EQ(::stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u);
+    ::chmod(File().c_str(), 0600);
+    EXPECT_EQ(ReadBytes(File()), "00E0451");
+  }
 }
 
 // Regression: where the settings folder may not be written, the shadow was made in the temporary
@@ -141,6 +137,23 @@ TEST_F(AsAnotherUser, SettingsFolderThatCannotBeWrittenKeepsTheFileAndSaysSoOnce
     }
   }
   ::chmod(config_.c_str(), 0700);
+}
+
+// Regression: a private temporary folder of the user's own that the user may not write (mode 500)
+// failed every save, where the shadow beside the file would have done.
+TEST_F(AsAnotherUser, OwnTemporaryFolderThatRefusesNewFilesLeavesTheShadowBesideTheFile) {
+  WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
+  Give(File());
+  fs::create_directory(Temporary());
+  Give(Temporary());
+  ::chmod(Temporary().c_str(), 0500);
+
+  const testing::Outcome o = RunGame(2);
+  EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+  EXPECT_EQ(Reports(o.output), std::vector<std::string>{}) << o.output;
+  EXPECT_EQ(ReadBytes(File()), "00C0451");
+  EXPECT_EQ(Names(config_), (std::vector<std::string>{".TemporaryItems", kName})) << "no shadow left beside";
+  EXPECT_EQ(Names(Temporary()), std::vector<std::string>{});
 }
 
 // Regression: one run as root left a temporary folder that the user may not use, and every later

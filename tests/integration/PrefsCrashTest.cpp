@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -244,7 +246,7 @@ class TracedSave {
     return ParseTrace(ReadBytes(Trace()).value_or(""));
   }
 
-  Outcome Run(const std::vector<std::string>& injections) {
+  Outcome Run(const std::vector<std::string>& injections, const std::string& data = kNewData) {
     const fs::path c = place_.Config();
     const fs::path t = c / ".TemporaryItems";
     std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-y", "-o", Trace().string()};
@@ -256,7 +258,7 @@ class TracedSave {
     }
     for (const fs::path& p : traced) argv.insert(argv.end(), {"-P", p.string()});
     for (const std::string& i : injections) argv.insert(argv.end(), {"-e", "inject=" + i});
-    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), kNewData, "--name-seed", kNameSeed});
+    argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), data, "--name-seed", kNameSeed});
     // LeakSanitizer cannot work under a tracer.
     return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
   }
@@ -436,10 +438,15 @@ class PrefsCrashTest : public ::testing::Test {
       const Held held = CheckWholeAndUsable(place_->Config(), old);
       saw_new += held == Held::kNew;
       if (!kill) {
-        // Never a failure reported as success, nor a success as failure.
-        EXPECT_EQ(o.code == 0, held == Held::kNew) << o.output;
-        if (o.code != 0) {
+        // Never a failure reported as success. New contents in place are reported as a failure
+        // only when their folder could not be flushed, and then the report says so.
+        if (o.code == 0) {
+          EXPECT_EQ(held, Held::kNew) << o.output;
+        } else {
           EXPECT_NE(o.output.find((place_->Config() / kName).string()), std::string::npos) << o.output;
+          if (held == Held::kNew) {
+            EXPECT_NE(o.output.find("power cut"), std::string::npos) << o.output;
+          }
         }
       }
       if (HasFatalFailure()) return;
@@ -534,7 +541,9 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
        {{"renameat2", "RENAME_EXCHANGE", "error=EXDEV"}, {"rename", kShadow, "error=EXDEV"}},
        Held::kOld,
        3},
-      {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 0},
+      {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 3},
+      {"the temporary folder's flush fails after the exchange", {{"fsync", "/.TemporaryItems>", "error=EIO"}},
+       Held::kNew, 0},
   };
   TracedSave save(*place_, scratch_);
   place_->Reset();
@@ -563,6 +572,119 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
     EXPECT_EQ(testing::Names(place_->Config() / ".TemporaryItems"), std::vector<std::string>{});
     EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
   }
+}
+
+// Regression: on a filesystem without attributes, a failed lookup of the shadow's companion during
+// the exchange was taken for "no companion": the file was committed without its codes, and the
+// next start took it for another program's and saved the defaults under the name "_1".
+TEST_F(PrefsCrashTest, CompanionThatCannotBeLookedUpIsNeverTakenForNone) {
+  if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  struct Case {
+    const char* label;
+    const char* repeat;  // after the first failing lookup, which ones fail too
+    Held held;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"fails once", "", Held::kNew, 0},
+      {"fails at every try of the exchange", "..+2", Held::kNew, 0},  // the move takes over
+      {"fails from then on", "+", Held::kOld, 3},
+  };
+  TracedSave save(*place_, scratch_);
+  place_->Reset();
+  SaveOld(kOldData);
+  // The exchange looks the companion up in the temporary folder it holds open.
+  const std::optional<Call> lookup =
+      TracedSave::Find(save.Reference(), "newfstatat", std::string(".TemporaryItems>, \"._") + kShadow);
+  ASSERT_TRUE(lookup);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    place_->Reset();
+    SaveOld(kOldData);
+    std::string when = std::to_string(lookup->occurrence);
+    if (std::string(c.repeat) == "..+2") when += ".." + std::to_string(lookup->occurrence + 2);
+    if (std::string(c.repeat) == "+") when += "+";
+    const Outcome o = save.Run({"newfstatat:error=EIO:when=" + when});
+    EXPECT_TRUE(o.exited) << o.output;
+    EXPECT_EQ(o.code, c.exit_code) << o.output;
+    EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
+  }
+}
+
+// Regression: where the filesystem keeps no locks (a network folder without a lock service), the
+// old contents that each save swapped out were left in the temporary folder, one more each time.
+TEST_F(PrefsCrashTest, WithoutLocksASaveStillRemovesTheOldContentsItSwappedOut) {
+  if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
+  TracedSave save(*place_, scratch_);
+  place_->Reset();
+  SaveOld(kOldData);
+  for (const char* data : {"A0011", "B0021", "C0031"}) {
+    const Outcome o = save.Run({"flock:error=ENOLCK"}, data);
+    EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+    EXPECT_EQ(ReadBytes(place_->Config() / kName), std::string("00") + data);
+  }
+  EXPECT_EQ(Leftovers(place_->Config()), std::vector<std::string>{});
+}
+
+// Starts a save of the data under strace with the injection; its pid.
+pid_t StartTracedSave(const fs::path& config, const std::string& data, const std::vector<std::string>& traced,
+                      const std::string& injection, const fs::path& output) {
+  std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-o", "/dev/null"};
+  for (const std::string& p : traced) argv.insert(argv.end(), {"-P", p});
+  argv.insert(argv.end(), {"-e", "inject=" + injection, MAWARIN_PREFS_CHILD, config.string(), data});
+  // LeakSanitizer cannot work under a tracer.
+  return testing::StartProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, output);
+}
+
+// Regression: where the codes live in companion files, a save removed the old contents it had
+// swapped out by name, and their companion only after: a second save that had taken the freed
+// name by then lost its new companion to the first, and committed the file without its codes.
+// Forced delays (strace) hold the first save there and the second just before its exchange.
+TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
+  if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  place_->Reset();
+  SaveOld(kOldData);
+  const fs::path temporary = place_->Config() / ".TemporaryItems";
+  const fs::path shadow_companion = temporary / (std::string("._") + kShadow);
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(::inotify_add_watch(watch, temporary.c_str(), IN_DELETE), 0);
+
+  // The first save waits three seconds before it removes the companion of the old contents.
+  const pid_t first = StartTracedSave(place_->Config(), "A0011", {shadow_companion.string()},
+                                      "unlink:delay_enter=3000000:when=1", scratch_ / "first.out");
+  // Once it has let go of the shadow's name, the second save starts, takes that name and is held
+  // five seconds before its exchange.
+  bool freed = false;
+  alignas(inotify_event) char events[4096];
+  for (int waited = 0; !freed; ++waited) {
+    pollfd ready{watch, POLLIN, 0};
+    if (::poll(&ready, 1, 100) == 0) {
+      ASSERT_LT(waited, 600) << "the first save never let go of the shadow's name";
+      continue;
+    }
+    const ssize_t n = ::read(watch, events, sizeof events);
+    ASSERT_GT(n, 0);
+    for (char* e = events; e < events + n; e += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(e)->len) {
+      const auto* event = reinterpret_cast<const inotify_event*>(e);
+      freed = freed || (event->len > 0 && std::string(event->name) == kShadow);
+    }
+  }
+  ::close(watch);
+  const pid_t second = StartTracedSave(place_->Config(), "B0021", {temporary.string()},
+                                       "renameat2:delay_enter=5000000:when=1", scratch_ / "second.out");
+
+  const Outcome one = testing::FinishProgram(first, scratch_ / "first.out");
+  const Outcome two = testing::FinishProgram(second, scratch_ / "second.out");
+  EXPECT_TRUE(one.exited && one.code == 0) << one.output;
+  EXPECT_TRUE(two.exited && two.code == 0) << two.output;
+  EXPECT_EQ(ReadBytes(place_->Config() / kName), "00B0021");
+  EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacCreator(), "MWRN") << "the codes stay with the file";
+  EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacType(), "PREF");
 }
 
 // Regression: many copies of the game quitting at once all chose the same free shadow name, and

@@ -43,8 +43,9 @@ struct Outcome {
   bool Killed() const { return !exited && signal == SIGKILL; }
 };
 
-// Runs a program to its end with some variables of the environment replaced, its output kept.
-inline Outcome RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env_overrides,
+// Starts a program with some variables of the environment replaced, its output going to the
+// file; its pid.
+inline pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env_overrides,
                           const std::filesystem::path& output_file,
                           std::optional<rlim_t> file_size_limit = std::nullopt) {
   std::vector<std::string> env;
@@ -76,6 +77,11 @@ inline Outcome RunProgram(const std::vector<std::string>& argv, const std::vecto
     ::_exit(127);
   }
   ::close(out);
+  return pid;
+}
+
+// Waits for a program that StartProgram started to end; how it ended, and what it wrote.
+inline Outcome FinishProgram(pid_t pid, const std::filesystem::path& output_file) {
   Outcome outcome;
   int status = 0;
   while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -85,6 +91,23 @@ inline Outcome RunProgram(const std::vector<std::string>& argv, const std::vecto
   outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   outcome.output = ReadBytes(output_file).value_or("");
   return outcome;
+}
+
+// Runs a program to its end with some variables of the environment replaced, its output kept.
+inline Outcome RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env_overrides,
+                          const std::filesystem::path& output_file,
+                          std::optional<rlim_t> file_size_limit = std::nullopt) {
+  return FinishProgram(StartProgram(argv, env_overrides, output_file, file_size_limit), output_file);
+}
+
+// The lines in which the program told the player something.
+inline std::vector<std::string> Reports(const std::string& output) {
+  std::vector<std::string> lines;
+  std::stringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("mawarin: ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace mawarin::testing

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <random>
@@ -331,23 +333,34 @@ TEST_F(ApplPreferencesFileTest, AnotherProgramsFileIsNeverTakenForOurOwn) {
     const char* label;
     const char* type;
     const char* creator;
+    const char* contents;
   };
-  for (const Case& c : {Case{"other creator", "PREF", "XXXX"}, Case{"other type", "TEXT", "MWRN"},
-                        Case{"no codes", "", ""}, Case{"codes in other case", "pref", "mwrn"},
-                        Case{"codes swapped", "MWRN", "PREF"}}) {
+  for (const Case& c : {Case{"other creator", "PREF", "XXXX", "00foreign"},
+                        Case{"other type", "TEXT", "MWRN", "00foreign"},
+                        Case{"no codes, other contents", "", "", "foreign"},
+                        Case{"no codes, a newer format", "", "", "0112341extra"},
+                        Case{"codes in other case", "pref", "mwrn", "00foreign"},
+                        Case{"codes swapped", "MWRN", "PREF", "00foreign"}}) {
     SCOPED_TRACE(c.label);
     fs::remove_all(config_);
     fs::create_directories(config_);
-    WriteFileWithCodes(File(), "00foreign", c.type, c.creator);
+    WriteFileWithCodes(File(), c.contents, c.type, c.creator);
 
     auto prefs = Prefs();
+    ::testing::internal::CaptureStderr();
     prefs->Restore();
     EXPECT_EQ(prefs->GetData(), "");
     prefs->SetData("C0001");
     prefs->Save();
+    const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadBytes(File("_1")), "00C0001");
-    EXPECT_EQ(ReadBytes(File()), "00foreign");
+    EXPECT_EQ(ReadBytes(File()), c.contents);
     EXPECT_EQ(New<FolderItem>(File())->MacType(), c.type);
+    // Once, naming the file left alone and the one used instead.
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find(File().string() + " ("), std::string::npos) << told;
+    EXPECT_NE(told.find("left alone; the settings are kept in " + File("_1").string() + "\n"), std::string::npos)
+        << told;
 
     auto next = Prefs();
     next->Restore();
@@ -644,7 +657,7 @@ TEST_F(ApplPreferencesFileTest, FailedSaveRaisesOneErrorNamingTheFileAndTheReaso
 
 TEST_F(ApplPreferencesFileTest, WithoutExtendedAttributesTheStoreStillKnowsItsOwnFile) {
   testing::NoExtendedAttributes no_attributes;
-  WriteBytes(File(), "00foreign");  // another program's file: no companion
+  WriteBytes(File(), "foreign");  // another program's file: no companion
 
   auto first = Prefs();
   first->Restore();
@@ -652,7 +665,7 @@ TEST_F(ApplPreferencesFileTest, WithoutExtendedAttributesTheStoreStillKnowsItsOw
   first->Save();
   EXPECT_EQ(ReadBytes(File("_1")), "00A0451") << "contents exactly as always";
   EXPECT_TRUE(fs::exists(config_ / ("._" + std::string(kName) + "_1")));
-  EXPECT_EQ(ReadBytes(File()), "00foreign");
+  EXPECT_EQ(ReadBytes(File()), "foreign");
 
   for (const char* data : {"I0992", "I1002"}) {
     auto run = Prefs();
@@ -672,6 +685,7 @@ TEST_F(ApplPreferencesFileTest, RestoreOfRandomFilesAcceptsTheDataOrNothing) {
   std::mt19937 rng(20261212);
   std::uniform_int_distribution<int> byte(0, 255);
   const std::string own_codes = "PREFMWRN";
+  ::testing::internal::CaptureStderr();  // the notices of the files passed over
   for (int round = 0; round < 2000; ++round) {
     std::string contents = rng() % 2 ? "00" : "";
     for (int n = static_cast<int>(rng() % 40); n > 0; --n) contents.push_back(static_cast<char>(byte(rng)));
@@ -686,10 +700,108 @@ TEST_F(ApplPreferencesFileTest, RestoreOfRandomFilesAcceptsTheDataOrNothing) {
     auto prefs = Prefs();
     prefs->Restore();
     const bool ours = codes.size() >= 8 && codes.compare(0, 8, own_codes) == 0;
-    const bool accepted = ours && contents.size() >= 3 && contents.compare(0, 2, "00") == 0;
+    std::string type_and_creator = codes.substr(0, 8);
+    type_and_creator.resize(8, '\0');
+    const bool no_codes = type_and_creator == std::string(8, '\0');
+    const bool accepted = (ours || no_codes) && contents.size() >= 3 && contents.compare(0, 2, "00") == 0;
     ASSERT_EQ(prefs->GetData(), accepted ? contents.substr(2) : "") << "round " << round;
   }
+  ::testing::internal::GetCapturedStderr();
 }
+
+// Regression: cp -r, tar, rsync and git drop extended attributes. The restored file was taken for
+// another program's: the run started on the defaults and saved them under the name "_1".
+TEST_F(ApplPreferencesFileTest, RestoredCopyWithoutCodesIsOursAndGetsItsCodesBack) {
+  for (const bool attributes : {true, false}) {
+    SCOPED_TRACE(attributes ? "codes in attributes" : "codes in companions");
+    testing::SetExtendedAttributesUnsupported(!attributes);
+    fs::remove_all(config_);
+    fs::create_directories(config_);
+    WriteBytes(File(), "00A2341tail");  // no attribute, no companion
+
+    auto prefs = Prefs();
+    ::testing::internal::CaptureStderr();
+    prefs->Restore();
+    EXPECT_EQ(prefs->GetData(), "A2341tail");
+    prefs->SetPartData("C", 1);
+    prefs->Save();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing to tell";
+
+    EXPECT_EQ(ReadBytes(File()), "00C2341tail");
+    EXPECT_EQ(New<FolderItem>(File())->MacType(), "PREF");
+    EXPECT_EQ(New<FolderItem>(File())->MacCreator(), "MWRN");
+    EXPECT_EQ(fs::exists(config_ / ("._" + std::string(kName))), !attributes);
+    EXPECT_FALSE(fs::exists(File("_1")));
+  }
+  testing::SetExtendedAttributesUnsupported(false);
+}
+
+std::string Head(const fs::path& path, std::size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// Regression: contents the store could not read (another format, a newer version's) were
+// replaced by the defaults at the next save, without a word.
+TEST_F(ApplPreferencesFileTest, UnreadableOwnFileIsKeptAsideBeforeItIsReplaced) {
+  std::string random(300, '\0');
+  std::mt19937 rng(17);
+  for (char& c : random) c = static_cast<char>(rng());
+  random[0] = 'x';
+  struct Case {
+    const char* label;
+    std::string contents;
+    std::uintmax_t size;  // made up to this size with zero bytes, beyond what is read
+  };
+  const Case cases[] = {
+      {"random bytes", random, 0},
+      {"empty", "", 0},
+      {"one byte", "0", 0},
+      {"a newer format", "0112341extra", 0},
+      {"far too large", "00A2341", 100u << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(config_);
+    fs::create_directories(config_);
+    WriteOwn("", c.contents);
+    if (c.size > 0) fs::resize_file(File(), c.size);
+    const std::uintmax_t size = fs::file_size(File());
+
+    {
+      SCOPED_TRACE("a run that changes nothing touches nothing");
+      auto prefs = Prefs();
+      prefs->Restore();
+      EXPECT_EQ(prefs->GetData(), "");
+      prefs->Save();
+      EXPECT_EQ(Names(config_), std::vector<std::string>{kName});
+    }
+    for (const char* kept : {".unreadable", ".unreadable_1"}) {
+      auto prefs = Prefs();
+      prefs->Restore();
+      prefs->SetData("10001");
+      ::testing::internal::CaptureStderr();
+      prefs->Save();
+      const std::string told = ::testing::internal::GetCapturedStderr();
+
+      EXPECT_EQ(ReadBytes(File()), "0010001");
+      EXPECT_EQ(fs::file_size(File(kept)), size) << "kept whole";
+      EXPECT_EQ(Head(File(kept), c.contents.size()), c.contents);
+      EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+      EXPECT_NE(told.find(File().string() + " could not be read; they are kept as " + File(kept).string()),
+                std::string::npos)
+          << told;
+      // The next run finds its file of the same kind again: the earlier copy is never written over.
+      WriteOwn("", c.contents);
+      if (c.size > 0) fs::resize_file(File(), c.size);
+    }
+    EXPECT_EQ(fs::file_size(File(".unreadable")), size);
+  }
+}
+
 
 }  // namespace
 }  // namespace mawarin

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "platform/Exceptions.h"
 #include "platform/FinderInfo.h"
 #include "platform/FolderItem.h"
 #include "platform/TestSeams.h"
@@ -50,6 +51,29 @@ TEST_F(FolderItemTest, ExistsForAnythingAtTheNameDirectoryOnlyForFolders) {
     EXPECT_EQ(Item(c.name)->Directory(), c.directory);
     EXPECT_EQ(Item(c.name)->Name(), c.name);
   }
+}
+
+// Only "no such file" means that nothing is there; what cannot be looked up may well be there.
+TEST_F(FolderItemTest, ExistsRaisesWhenTheSystemCannotTell) {
+  WriteBytes(dir_ / "plain", "x");
+  struct Case {
+    fs::path path;
+    int error;
+  };
+  for (const Case& c : {Case{dir_ / "plain" / "below", ENOTDIR}, Case{dir_ / std::string(300, 'n'), ENAMETOOLONG}}) {
+    SCOPED_TRACE(c.path.string());
+    try {
+      New<FolderItem>(c.path)->Exists();
+      ADD_FAILURE() << "no exception";
+    } catch (const IOException& e) {
+      EXPECT_EQ(e.ErrorNumber(), c.error);
+      EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_FALSE(Item("missing")->Exists());
+  EXPECT_TRUE(Item("plain")->PlainFile());
+  EXPECT_FALSE(Item("missing")->PlainFile());
+  EXPECT_FALSE(New<FolderItem>(dir_)->PlainFile());
 }
 
 TEST_F(FolderItemTest, ChildAndParentWalkThePath) {
@@ -306,6 +330,48 @@ TEST_F(FolderItemTest, VolumeAndFolderNumbersNameTheHoldingFolder) {
   EXPECT_EQ(a->MacVRefNum(), in_sub->MacVRefNum());
   EXPECT_NE(a->MacDirID(), in_sub->MacDirID());
   EXPECT_EQ(New<FolderItem>(dir_ / "missing" / "x")->MacDirID(), 0);
+}
+
+TEST_F(FolderItemTest, KeepCopyAsGivesTheContentsANewNameAndNeverReplacesOne) {
+  WriteBytes(dir_ / "file", "contents");
+  ASSERT_TRUE(Item("file")->KeepCopyAs(Item("kept")));
+  EXPECT_EQ(ReadBytes(dir_ / "kept"), "contents");
+  EXPECT_EQ(Inode(dir_ / "kept"), Inode(dir_ / "file")) << "the same file, where links are had";
+
+  WriteBytes(dir_ / "other", "other");
+  const Ref<FolderItem> other = Item("other");
+  EXPECT_FALSE(other->KeepCopyAs(Item("kept")));
+  EXPECT_EQ(other->LastErrorCode(), EEXIST);
+  EXPECT_EQ(ReadBytes(dir_ / "kept"), "contents");
+  const Ref<FolderItem> missing = Item("missing");
+  EXPECT_FALSE(missing->KeepCopyAs(Item("kept-missing")));
+  EXPECT_EQ(missing->LastErrorCode(), ENOENT);
+  EXPECT_FALSE(fs::exists(dir_ / "kept-missing"));
+
+  // Through a link to a file on another filesystem: a copy of what the link leads to.
+  struct stat here {}, there {};
+  if (::stat(dir_.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev) {
+    GTEST_SKIP() << "no second filesystem at /dev/shm";
+  }
+  const fs::path far = fs::path("/dev/shm") / ("mawarin-keep-" + std::to_string(::getpid()));
+  WriteBytes(far, std::string(200000, 'f'));
+  fs::create_symlink(far, dir_ / "link");
+  EXPECT_TRUE(Item("link")->KeepCopyAs(Item("copied")));
+  fs::remove(far);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "copied"));
+  EXPECT_EQ(ReadBytes(dir_ / "copied"), std::string(200000, 'f'));
+}
+
+TEST_F(FolderItemTest, StrayCompanionIsDeletedOnlyWhileNothingHasItsName) {
+  WriteBytes(dir_ / "._file", "companion");
+  WriteBytes(dir_ / "file", "file");
+  EXPECT_FALSE(Item("file")->DeleteStrayCompanion());
+  EXPECT_EQ(ReadBytes(dir_ / "._file"), "companion");
+  EXPECT_EQ(ReadBytes(dir_ / "file"), "file");
+
+  fs::remove(dir_ / "file");
+  EXPECT_TRUE(Item("file")->DeleteStrayCompanion());
+  EXPECT_EQ(testing::Names(dir_), std::vector<std::string>{}) << "the name was held, and let go again";
 }
 
 TEST_F(FolderItemTest, FlushFailsForWhatIsNotThere) {

@@ -1,0 +1,79 @@
+// The end of a player's session with the game open: the display dies under it, or the session
+// ends it by signal (logout, shutdown, a closed terminal, Ctrl+C). The built program on a private
+// display under openbox, a volume chosen by real input in its menu; then the end. The settings of
+// the session must be in the file, and the program must end by itself, without a crash.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/DesktopGame.h"
+#include "tests/e2e/GameScreen.h"
+#include "tests/harness/WaitUntil.h"
+#include "tests/support/Files.h"
+
+namespace mawarin::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kSoundItem = 2;    // ゲーム → 効果音
+constexpr int kVolumeStep2 = 2;  // its third item: volume step 2, stored as "C"
+
+struct SessionEnd {
+  const char* name;
+  std::vector<int> signals;  // none: the X server is killed
+  int exit_status;
+};
+
+void PrintTo(const SessionEnd& end, std::ostream* out) { *out << end.name; }
+
+class TheSessionEnds : public ::testing::TestWithParam<SessionEnd> {};
+
+TEST_P(TheSessionEnds, WithTheVolumeChosenInTheFileAndACleanExit) {
+  const SessionEnd& end = GetParam();
+  // Silent: what the program says on the way out is about the settings only.
+  DesktopGame game({.window_manager = true,
+                    .name = std::string("SessionEnd_") + end.name,
+                    .environment = {{"SDL_AUDIODRIVER", "dummy"}}});
+  ASSERT_EQ(game.Error(), "");
+  GameScreen screen(MAWARIN_RESOURCES_DIR);
+  ASSERT_TRUE(harness::WaitUntil(
+      [&] {
+        screen.Show(game.X().Grab(game.Content(game.Game(), kGameContentHeight)));
+        return screen.ButtonEnabled();
+      },
+      15s));
+  ASSERT_TRUE(game.ChooseSubmenuItem(game.Game(), kGameContentHeight, kGameMenu, kSoundItem, kVolumeStep2));
+
+  if (end.signals.empty()) {
+    ASSERT_TRUE(game.KillDisplay());
+  } else {
+    for (const int signal : end.signals) game.Program().Signal(signal);
+  }
+  const std::optional<int> status = game.Program().WaitForExit(30s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+  if (WIFEXITED(*status)) {
+    EXPECT_EQ(WEXITSTATUS(*status), end.exit_status);
+  }
+  EXPECT_EQ(testing::ReadBytes(game.SettingsFile()), "00C0001") << "the volume chosen is saved";
+  const std::string log = testing::ReadBytes(game.Artifact("program.log")).value_or("");
+  EXPECT_EQ(log.find("mawarin: "), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TheSessionEnds,
+    ::testing::Values(SessionEnd{"TheDisplayDies", {}, 1}, SessionEnd{"Logout", {SIGTERM}, 0},
+                      SessionEnd{"TheTerminalCloses", {SIGHUP}, 0}, SessionEnd{"CtrlC", {SIGINT}, 0},
+                      SessionEnd{"MoreSignalsWhileItSaves", {SIGTERM, SIGINT, SIGHUP, SIGTERM}, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace mawarin::e2e

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/ChildRun.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempConfigHome.h"
+
+namespace mawarin {
+namespace {
+
+// Regression: when the display went away (the X server killed, the Wayland compositor gone), Qt's
+// platform plugin ended the program from inside: exit(1) on X11, whose teardown then crashed, and
+// _exit(1) on Wayland, from a thread of its own. Either way a volume chosen in that session, and
+// a record beaten, were lost. The game child loses its display as the plugins report it.
+TEST(DisplayLoss, TheProgramSavesAsTheQuitItemDoesAndEndsAsThePluginWould) {
+  for (const char* plugin : {"x11", "wayland"}) {
+    SCOPED_TRACE(plugin);
+    testing::TempConfigHome home;
+    const testing::Outcome o =
+        testing::RunProgram({MAWARIN_GAME_CHILD, "40", "2", "--lose-display", plugin},
+                            {"QT_QPA_PLATFORM=offscreen"}, home.Home() / "game.out");
+    EXPECT_TRUE(o.exited) << "no crash: " << o.output;
+    EXPECT_EQ(o.code, 1) << o.output;
+    EXPECT_EQ(testing::ReadBytes(home.Config() / "まわりんの設定"), "00C0001") << o.output;
+    EXPECT_EQ(o.output.find("mawarin: "), std::string::npos) << "nothing went wrong: " << o.output;
+  }
+}
+
+}  // namespace
+}  // namespace mawarin
