@@ -89,8 +89,8 @@ Ref<Picture> GrabWindow(Window& window);
 Ref<Picture> GrabWholeWindow(Window& window);
 // Writes the picture as a PNG file; false when it cannot.
 bool SavePicture(const Picture& picture, const std::string& path);
-// The picture's pixels at twice the density, which a screen of a ratio above 1 shows, as a
-// picture of their own; empty when it has none (on a screen of ratio 1, or a mask).
+// The picture's pixels at the screen's ratio, which a screen of a ratio above 1 shows one to one,
+// as a picture of their own; empty when it has none (on a screen of ratio 1, or a mask).
 Ref<Picture> DensePixels(const Picture& picture);
 
 // Sound: while recording, Play sounds nothing and notes the sound's name and volume instead.
