@@ -79,6 +79,8 @@ void ClickCloseBox(Window& window);
 void ActivateByWindowSystem(Window& window);
 void MinimiseByWindowSystem(Window& window);
 void RestoreByWindowSystem(Window& window);
+// The titles of the menus along the window's menu bar, as it shows them.
+std::vector<std::string> MenuTitlesShown(Window& window);
 // The icon that the window hands to the window system, at the given size; empty when it has none.
 Ref<Picture> WindowIcon(Window& window, std::int32_t size);
 
