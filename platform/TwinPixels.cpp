@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "platform/PictureBits.h"
@@ -85,24 +86,37 @@ struct TwinPixels::Job {
 
 TwinPixels::TwinPixels(std::string path, QSize plain_size, qreal scale)
     : path_(std::move(path)), plain_size_(plain_size), scale_(scale), job_(std::make_shared<Job>()) {
-  worker_ = std::async(std::launch::async, [job = job_, path = path_, plain_size, scale] {
-    const std::lock_guard lane(Lane());
-    {
-      const std::lock_guard lock(job->mutex);
-      if (job->state != Job::State::kWaiting) return;  // made where it was needed, or let go
-      job->state = Job::State::kMaking;
-    }
-    Made made = Make(path, plain_size, scale, false);
-    {
-      const std::lock_guard lock(job->mutex);
-      job->made = std::move(made);
-      job->state = Job::State::kDone;
-      job->done.notify_all();
-    }
-    // The twin that was scaled is gone again; the allocator hands its pages back rather than
-    // keep them for the program's whole run.
-    malloc_trim(0);
-  });
+  try {
+    worker_ = std::async(std::launch::async,
+                         [job = job_, path = path_, plain_size, scale] { Work(*job, path, plain_size, scale); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the twin is made where it is needed.
+  }
+}
+
+void TwinPixels::Work(Job& job, const std::string& path, QSize plain_size, qreal scale) {
+  const std::lock_guard lane(Lane());
+  {
+    const std::lock_guard lock(job.mutex);
+    if (job.state != Job::State::kWaiting) return;  // made where it was needed, or let go
+    job.state = Job::State::kMaking;
+  }
+  Made made;
+  try {
+    made = Make(path, plain_size, scale, false);
+  } catch (const std::exception&) {
+    // Left without a twin, as a missing file leaves it; the plain pixels stand in.
+  }
+  const bool scaled_down = !made.image.isNull() && made.image.size() != plain_size * kTwinScale;
+  {
+    const std::lock_guard lock(job.mutex);
+    job.made = std::move(made);
+    job.state = Job::State::kDone;
+    job.done.notify_all();
+  }
+  // The twin that was scaled is gone again; the allocator hands its pages back rather than keep
+  // them for the program's whole run.
+  if (scaled_down) malloc_trim(0);
 }
 
 TwinPixels::~TwinPixels() {

@@ -42,6 +42,7 @@ class TwinPixels {
     bool white_see_through = false;
   };
   struct Job;
+  static void Work(Job& job, const std::string& path, QSize plain_size, qreal scale);
   static Made Make(const std::string& path, QSize plain_size, qreal scale, bool see_through);
 
   std::string path_;
