@@ -63,11 +63,6 @@ void MakeWhiteSeeThrough(QImage& image) {
   }
 }
 
-bool PictureBits::HasDense() const {
-  if (twin_) MakeFromTwin(transparent_);
-  return dense_scale_ > 0.0;
-}
-
 bool IsOpaque(const QImage& image) {
   if (!image.hasAlphaChannel()) return true;
   if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) {
@@ -151,6 +146,11 @@ QImage& PictureBits::MutableImage() { return plain_.AsDrawn(); }
 QRgb PictureBits::Pixel(int x, int y) const {
   const QRgb pixel = plain_.image.pixel(x, y);
   return plain_.white_see_through && pixel == 0 ? kWhite : pixel;
+}
+
+bool PictureBits::HasDense() const {
+  if (twin_) MakeFromTwin(transparent_);
+  return dense_scale_ > 0.0;
 }
 
 QImage& PictureBits::MutableDense() {

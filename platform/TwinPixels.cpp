@@ -55,7 +55,8 @@ QImage ScaledExactly(const QImage& twin, qreal factor, QSize size) {
   }
   const QSize exact(static_cast<int>(std::round(padded.width() * factor)),
                     static_cast<int>(std::round(padded.height() * factor)));
-  QImage scaled = padded.size() == exact ? padded : padded.scaled(exact, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage scaled =
+      padded.size() == exact ? padded : padded.scaled(exact, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return scaled.size() == size ? scaled : scaled.copy(0, 0, size.width(), size.height());
 }
 

@@ -45,7 +45,8 @@ bool AllOf(const Ref<Picture>& picture, const DeviceRect& r, Color color) {
 void Save(const QImage& image, const std::string& path) {
   const bool opaque = image.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32) ==
                       image.convertToFormat(QImage::Format_ARGB32);
-  EXPECT_TRUE(image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32).save(QString::fromStdString(path)));
+  const QImage saved = image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+  EXPECT_TRUE(saved.save(QString::fromStdString(path)));
 }
 
 QImage Solid(int width, int height, QRgb color) {

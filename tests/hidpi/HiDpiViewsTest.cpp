@@ -122,7 +122,8 @@ TEST_F(HiDpiViews, PlainPixelsHoldThePlainPicturesAndDensePixelsTheirTwins) {
   }
   const QImage shown = PixelsOf(dense).convertToFormat(QImage::Format_RGB32);
   auto scaled = [](const QImage& twin, int width, int height) {
-    return twin.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage smooth = twin.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return smooth.convertToFormat(QImage::Format_RGB32);
   };
   const QImage whole_panel = scaled(twin_panel, OnScreen(80), OnScreen(192));
   EXPECT_EQ(shown.copy(0, 0, OnScreen(80), OnScreen(top)), whole_panel.copy(0, 0, OnScreen(80), OnScreen(top)));
@@ -144,8 +145,9 @@ TEST_F(HiDpiViews, TheScreenShowsTheViewsAtItsRatio) {
   ASSERT_EQ(shown.size(), QSize(OnScreen(352), OnScreen(192)));
   const QImage history = shown.copy(0, 0, OnScreen(80), OnScreen(192)).convertToFormat(QImage::Format_RGB32);
   const QImage disc = shown.copy(OnScreen(80), 0, OnScreen(192), OnScreen(192)).convertToFormat(QImage::Format_RGB32);
-  const Ref<Picture> history_pixels = ScreenIsDense() ? DensePixels(*panel_l_->OffscreenPicture) : panel_l_->OffscreenPicture;
-  const Ref<Picture> disc_pixels = ScreenIsDense() ? DensePixels(*field_->OffscreenPicture) : field_->OffscreenPicture;
+  auto as_shown = [](const Ref<Picture>& view) { return ScreenIsDense() ? DensePixels(*view) : view; };
+  const Ref<Picture> history_pixels = as_shown(panel_l_->OffscreenPicture);
+  const Ref<Picture> disc_pixels = as_shown(field_->OffscreenPicture);
   EXPECT_EQ(history, PixelsOf(history_pixels).convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(disc, PixelsOf(disc_pixels).convertToFormat(QImage::Format_RGB32));
 }
