@@ -57,8 +57,10 @@ void GameField::Initialize() {
   ItsStopSound = StopSnd();
   ItsHitSound = HitSnd();
   ItsLockSound = LockSnd();
-  // The mark ring is the largest picture, four times as large again on a high-DPI screen: loaded
-  // with the disc, its first showing does not hold up a tick.
+  // The disc and the mark ring are the largest pictures: asked for now, their pixels for a
+  // high-DPI screen are on their way while the window is still being built, and the mark's first
+  // showing does not hold up a tick.
+  WheelPict();
   FieldMarkPict();
   ItsReverseMode = DateChecker::Make<DateCheckerApril>()->IsApplicableDay();
   ItsWheelSpeed = 0;

@@ -51,8 +51,9 @@ void MainWindow::Layout() {
   SetCloseButton(true);
   SetMaximizeButton(false);
   SetMinimizeButton(true);
-  // A window opened beside this one leaves the disc in sight.
-  SetKeptInView(kFieldLeft, 0, kFieldSize, kFieldSize);
+  // A window opened beside this one leaves the disc, the score and the start button in sight
+  // where the screen allows it; where it cannot, it covers the history first.
+  SetKeptInView(kFieldLeft, 0, kWidth - kFieldLeft, kHeight);
 }
 
 void MainWindow::CreateControls() { CreateControls0(); }

@@ -29,9 +29,10 @@ void Application::SetIcon(const std::vector<Ref<Picture>>& sizes) {
   QIcon icon;
   for (const Ref<Picture>& picture : sizes) {
     if (!picture) continue;
-    // A picture with pixels at twice the density gives the icon in that size too.
-    icon.addPixmap(QPixmap::fromImage(picture->Bits().Drawable(1).image));
-    if (picture->Bits().HasDense()) icon.addPixmap(QPixmap::fromImage(picture->Bits().Drawable(PictureBits::kDenseScale).image));
+    // A picture with dense pixels gives the icon in the screen's size too.
+    const PictureBits& bits = picture->Bits();
+    icon.addPixmap(QPixmap::fromImage(bits.Drawable(1.0).image));
+    if (bits.HasDense()) icon.addPixmap(QPixmap::fromImage(bits.Drawable(bits.DenseScale()).image));
   }
   if (QCoreApplication::instance() != nullptr) QApplication::setWindowIcon(icon);
 }

@@ -24,20 +24,22 @@ class PictureSurface : public GraphicsSurface {
     QRect changed;
     {
       QPainter painter(&bits.MutableImage());
-      changed = operation(painter, DeviceMapping{1, 1.0});
+      changed = operation(painter, DeviceMapping{1.0});
     }
     if (bits.HasDense()) {
-      constexpr int kScale = PictureBits::kDenseScale;
-      QPainter painter(&bits.MutableDense());
-      operation(painter, DeviceMapping{kScale, kScale});
+      QImage& dense = bits.MutableDense();
+      if (!dense.isNull()) {
+        QPainter painter(&dense);
+        operation(painter, DeviceMapping{bits.DenseScale()});
+      }
     }
     bits.Changed(changed);
   }
 
   Color Pixel(int x, int y) const override {
-    const QImage& image = Locked().Bits().Image();
-    if (!image.valid(x, y)) return RGB(255, 255, 255);
-    const QRgb pixel = qUnpremultiply(image.pixel(x, y));
+    const PictureBits& bits = Locked().Bits();
+    if (!bits.Image().valid(x, y)) return RGB(255, 255, 255);
+    const QRgb pixel = qUnpremultiply(bits.Pixel(x, y));
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
   }
 
@@ -58,8 +60,17 @@ class PainterSurface : public GraphicsSurface {
 
   void Paint(const std::function<QRect(QPainter&, const DeviceMapping&)>& operation) override {
     if (painter_ == nullptr) throw NilObjectException("drawing after the paint has ended");
-    // The painter of a screen maps logical coordinates itself.
-    operation(*painter_, DeviceMapping{1, painter_->device()->devicePixelRatio()});
+    // The operation places device pixels itself, so that pictures made at the screen's ratio
+    // are copied one to one.
+    const qreal ratio = painter_->device()->devicePixelRatio();
+    if (ratio == 1.0) {
+      operation(*painter_, DeviceMapping{1.0});
+      return;
+    }
+    painter_->save();
+    painter_->scale(1.0 / ratio, 1.0 / ratio);
+    operation(*painter_, DeviceMapping{ratio});
+    painter_->restore();
   }
 
   Color Pixel(int, int) const override {
@@ -74,15 +85,13 @@ class PainterSurface : public GraphicsSurface {
 
 bool IsWhole(qreal factor) { return std::abs(factor - std::round(factor)) < 1e-9; }
 
-// A picture drawn at its own size stays crisp wherever its pixels map one to one, or onto whole
-// blocks of device pixels; where a screen's ratio maps them onto fractions (1.25, 1.5), they are
-// scaled smoothly, never to uneven strokes. A stretched picture is smoothed by the new renderer.
-void SetRenderer(QPainter& painter, bool old_renderer, bool stretched, qreal device_factor = 1.0) {
+// A picture copied one to one stays crisp; scaled by whole factors (a plain picture on a dense
+// surface) it keeps its pixels as blocks, and by fractions it is smoothed, never drawn in uneven
+// strokes. A stretched picture is smoothed by the new renderer.
+void SetRenderer(QPainter& painter, bool old_renderer, bool stretched, qreal device_factor) {
   painter.setRenderHint(QPainter::Antialiasing, !old_renderer);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, (stretched && !old_renderer) || !IsWhole(device_factor));
 }
-
-QRect Scaled(const QRect& r, int scale) { return {r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale}; }
 
 }  // namespace
 
@@ -114,23 +123,25 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, std::int32_t x, std::int
   // Shared copies: when a picture is drawn into itself, the painter's write detaches the target,
   // so the pixels are read as they were before the draw.
   const PictureBits& bits = source.Bits();
-  const PictureBits::Source plain = bits.Drawable(1);
-  const PictureBits::Source dense = bits.Drawable(PictureBits::kDenseScale);
+  const PictureBits::Source plain = bits.Drawable(1.0);
+  const PictureBits::Source dense = bits.Drawable(bits.HasDense() ? bits.DenseScale() : 1.0);
   const QImage plain_image = plain.image;
   const QImage dense_image = dense.image;
+  const qreal dense_scale = dense.scale;
   const QRect to(x, y, width, height);
   const QRect from(source_x, source_y, source_width, source_height);
   const bool stretched = width != source_width || height != source_height;
   const bool old_renderer = use_old_renderer_;
   surface_->Paint([&](QPainter& painter, const DeviceMapping& device) {
-    const bool use_dense = device.ratio > 1.0;
+    const bool use_dense = device.scale > 1.0;
     const QImage& image = use_dense ? dense_image : plain_image;
-    const int source_scale = use_dense ? dense.scale : plain.scale;
-    const QRect target = Scaled(to, device.scale);
-    const QRect pixels = Scaled(from, source_scale);
-    SetRenderer(painter, old_renderer, stretched, device.ratio / source_scale);
-    if (target.size() == pixels.size() && device.ratio == source_scale) {
-      painter.drawImage(target.topLeft(), image, pixels);
+    const qreal source_scale = use_dense ? dense_scale : 1.0;
+    const QRect target = OnDevice(to, device.scale);
+    const QRect pixels = OnDevice(from, source_scale);
+    SetRenderer(painter, old_renderer, stretched, device.scale / source_scale);
+    if (!stretched && source_scale == device.scale) {
+      // The target's own rounding decides the size, so that pieces drawn side by side tile.
+      painter.drawImage(target.topLeft(), image, QRect(pixels.topLeft(), target.size()));
     } else {
       painter.drawImage(QRectF(target), image, QRectF(pixels));
     }
@@ -144,8 +155,8 @@ void Graphics::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std:
   const QColor color(fore_color_.Red(), fore_color_.Green(), fore_color_.Blue());
   const bool old_renderer = use_old_renderer_;
   surface_->Paint([&](QPainter& painter, const DeviceMapping& device) {
-    SetRenderer(painter, old_renderer, false);
-    painter.fillRect(Scaled(area, device.scale), color);
+    SetRenderer(painter, old_renderer, false, 1.0);
+    painter.fillRect(OnDevice(area, device.scale), color);
     return area;
   });
 }

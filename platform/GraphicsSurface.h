@@ -13,10 +13,10 @@ namespace mawarin {
 
 class Graphics;
 
-// How a painter of a surface maps the program's logical pixels onto device pixels.
+// How an operation maps the program's logical pixels onto the device pixels it paints: the
+// painter takes device pixels, and the operation multiplies its logical coordinates by `scale`.
 struct DeviceMapping {
-  int scale;     // the operation multiplies its logical coordinates by it
-  qreal ratio;   // device pixels per logical pixel on the surface
+  qreal scale;
 };
 
 class GraphicsSurface {

@@ -6,6 +6,9 @@
 
 #include "platform/HandlerBoundary.h"
 #include "platform/MenuCommands.h"
+#include "platform/TestSeams.h"
+#include "platform/Window.h"
+#include "platform/WindowWidget.h"
 
 namespace mawarin {
 
@@ -19,6 +22,14 @@ QString MenuText(const MenuItem& item) {
   return text;
 }
 
+// A menu titled "help" is the desktop's Help menu, under the title that desktop gives it.
+QString MenuTitle(const MenuItem& title) {
+  if (QString::fromStdString(title.Text()).compare(QStringLiteral("help"), Qt::CaseInsensitive) == 0) {
+    return QString::fromUtf8("ヘルプ");
+  }
+  return MenuText(title);
+}
+
 }  // namespace
 
 MenuBarView::MenuBarView(const Ref<MenuBar>& bar, QWidget* parent, QWidget* content, std::function<void()> to_front)
@@ -26,7 +37,7 @@ MenuBarView::MenuBarView(const Ref<MenuBar>& bar, QWidget* parent, QWidget* cont
   setNativeMenuBar(false);
   for (int i = 0; i < bar->Count(); ++i) {
     const Ref<MenuItem> title = bar->Item(i);
-    QMenu* menu = addMenu(MenuText(*title));
+    QMenu* menu = addMenu(MenuTitle(*title));
     AddItems(*menu, title);
   }
 }
@@ -71,3 +82,13 @@ void MenuBarView::Sync(QMenu& menu) {
 }
 
 }  // namespace mawarin
+
+namespace mawarin::testing {
+std::vector<std::string> MenuTitlesShown(Window& window) {
+  std::vector<std::string> titles;
+  if (const auto* bar = window.Widget().window()->findChild<QMenuBar*>()) {
+    for (const QAction* action : bar->actions()) titles.push_back(action->text().toStdString());
+  }
+  return titles;
+}
+}  // namespace mawarin::testing

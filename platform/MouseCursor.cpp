@@ -25,10 +25,10 @@ Ref<MouseCursor> MouseCursor::Open(const std::string& path) {
   const int x = hot[0].trimmed().toInt(&x_ok);
   const int y = hot[1].trimmed().toInt(&y_ok);
   if (!x_ok || !y_ok || x < 0 || y < 0 || x >= image.width() || y >= image.height()) return {};
-  QImage dense = PicturesAreDense() ? OpenDense(path, image.size()) : QImage();
-  auto picture = New<Picture>(std::make_unique<PictureBits>(
-      image.convertToFormat(QImage::Format_ARGB32_Premultiplied), 32, std::move(dense)));
-  return New<MouseCursor>(picture, x, y);
+  image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  auto bits = std::make_unique<PictureBits>(image, 32, false);
+  if (const qreal scale = DenseScale(); scale > 1.0) bits->SetTwin(path, scale);
+  return New<MouseCursor>(New<Picture>(std::move(bits)), x, y);
 }
 
 MouseCursor::MouseCursor(const Ref<Picture>& image, std::int32_t hot_x, std::int32_t hot_y)
@@ -38,7 +38,7 @@ MouseCursor::MouseCursor(const Ref<Picture>& image, std::int32_t hot_x, std::int
 
 QCursor NativeCursor(const MouseCursor& cursor, qreal ratio) {
   const PictureBits& bits = cursor.Image()->Bits();
-  const PictureBits::Source source = bits.Drawable(ratio > 1.0 ? PictureBits::kDenseScale : 1);
+  const PictureBits::Source source = bits.Drawable(ratio);
   const QSize logical = bits.Image().size();
   const QSize device(static_cast<int>(std::lround(logical.width() * ratio)),
                      static_cast<int>(std::lround(logical.height() * ratio)));

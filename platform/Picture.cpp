@@ -1,7 +1,5 @@
 #include "platform/Picture.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
@@ -35,96 +33,6 @@ QImage WhiteImage(int width, int height) {
 
 }  // namespace
 
-std::string DensePicturePath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "@2x";
-  return path.substr(0, dot) + "@2x" + path.substr(dot);
-}
-
-QImage OpenDense(const std::string& path, QSize plain_size) {
-  QImage loaded;
-  if (!loaded.load(QString::fromStdString(DensePicturePath(path)))) return {};
-  // Only the same layout at exactly twice the pixels can stand in for the picture.
-  if (loaded.size() != plain_size * PictureBits::kDenseScale) return {};
-  // Qt reads the "@2x" in the name as the image's own ratio; the platform maps logical pixels
-  // onto the dense ones itself.
-  loaded.setDevicePixelRatio(1.0);
-  return loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-PictureBits::PictureBits(QImage image, std::int32_t depth, QImage dense)
-    : depth_(depth) {
-  plain_.image = std::move(image);
-  dense_.image = std::move(dense);
-}
-
-void PictureBits::SetTransparent(std::int32_t transparent) {
-  if (transparent == transparent_) return;
-  transparent_ = transparent;
-  plain_.see_through_stale = true;
-  dense_.see_through_stale = true;
-  // Worked out now, when the picture is set up, rather than in the middle of its first draw.
-  if (transparent_ == 1) {
-    plain_.SeeThrough();
-    if (HasDense()) dense_.SeeThrough();
-  }
-}
-
-const QImage& PictureBits::Layer::SeeThrough() const {
-  if (see_through_stale) {
-    see_through = image.copy();
-    const int width = see_through.width();
-    for (int y = 0; y < see_through.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(see_through.scanLine(y));
-      for (int x = 0; x < width; ++x) {
-        if (line[x] == 0xFFFFFFFFu) line[x] = 0;  // opaque pure white
-      }
-    }
-    see_through_stale = false;
-  }
-  return see_through;
-}
-
-PictureBits::Source PictureBits::Drawable(int device_scale) const {
-  const bool dense = device_scale > 1 && HasDense();
-  const Layer& layer = dense ? dense_ : plain_;
-  return {transparent_ == 1 ? layer.SeeThrough() : layer.image, dense ? kDenseScale : 1};
-}
-
-namespace {
-void ApplyOneBitRule(QImage& image, const QRect& area) {
-  const QRect clipped = area & image.rect();
-  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = clipped.left(); x <= clipped.right(); ++x) {
-      // What is left see-through over the picture counts as the white paper beneath.
-      const QRgb over_white = qUnpremultiply(line[x]);
-      const int alpha = qAlpha(over_white);
-      auto on_white = [alpha](int c) { return (c * alpha + 255 * (255 - alpha)) / 255; };
-      const int gray = qGray(on_white(qRed(over_white)), on_white(qGreen(over_white)), on_white(qBlue(over_white)));
-      line[x] = gray < 128 ? 0xFF000000u : 0xFFFFFFFFu;
-    }
-  }
-}
-}  // namespace
-
-void PictureBits::Changed(const QRect& area) {
-  plain_.see_through_stale = true;
-  dense_.see_through_stale = true;
-  if (depth_ != 1) return;
-  ApplyOneBitRule(plain_.image, area);
-  if (HasDense()) {
-    const QRect dense_area(area.topLeft() * kDenseScale, area.size() * kDenseScale);
-    ApplyOneBitRule(dense_.image, dense_area);
-  }
-}
-
-bool PicturesAreDense() {
-  const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
-  return app != nullptr && app->devicePixelRatio() > 1.0;
-}
-
 Picture::Picture(std::unique_ptr<PictureBits> bits) : bits_(std::move(bits)) {}
 
 Picture::~Picture() = default;
@@ -132,17 +40,20 @@ Picture::~Picture() = default;
 Ref<Picture> Picture::Create(std::int32_t width, std::int32_t height, std::int32_t depth) {
   if (width <= 0 || height <= 0 || !IsPictureDepth(depth)) return {};
   // A mask is only read, never shown, so it has no dense pixels.
-  const bool dense = depth != 1 && PicturesAreDense();
-  const int scale = dense ? PictureBits::kDenseScale : 1;
-  if (std::int64_t{width} * height * scale * scale > kMaxPixels) return {};
+  const qreal scale = depth != 1 ? DenseScale() : 1.0;
+  if (static_cast<double>(width) * scale * static_cast<double>(height) * scale > static_cast<double>(kMaxPixels)) {
+    return {};
+  }
   QImage image = WhiteImage(width, height);
   if (image.isNull()) return {};
-  QImage dense_image;
-  if (dense) {
-    dense_image = WhiteImage(width * scale, height * scale);
-    if (dense_image.isNull()) return {};
+  auto bits = std::make_unique<PictureBits>(std::move(image), depth);
+  if (scale > 1.0) {
+    const QSize dense_size = OnDevice(QSize(width, height), scale);
+    QImage dense = WhiteImage(dense_size.width(), dense_size.height());
+    if (dense.isNull()) return {};
+    bits->SetDense(std::move(dense), scale);
   }
-  return New<Picture>(std::make_unique<PictureBits>(std::move(image), depth, std::move(dense_image)));
+  return New<Picture>(std::move(bits));
 }
 
 Ref<Picture> Picture::Open(const std::string& path) {
@@ -151,10 +62,12 @@ Ref<Picture> Picture::Open(const std::string& path) {
   const std::int32_t depth = NominalDepthOf(loaded);
   // One pixel of the file is one logical pixel, whatever ratio Qt reads into its name.
   loaded.setDevicePixelRatio(1.0);
-  QImage image = loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return {};
-  QImage dense = PicturesAreDense() ? OpenDense(path, image.size()) : QImage();
-  return New<Picture>(std::make_unique<PictureBits>(std::move(image), depth, std::move(dense)));
+  const bool opaque = IsOpaque(loaded);
+  loaded.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (loaded.isNull()) return {};
+  auto bits = std::make_unique<PictureBits>(std::move(loaded), depth, opaque);
+  if (const qreal scale = DenseScale(); scale > 1.0) bits->SetTwin(path, scale);
+  return New<Picture>(std::move(bits));
 }
 
 std::int32_t Picture::Width() const { return bits_->Image().width(); }
@@ -175,7 +88,8 @@ bool SavePicture(const Picture& picture, const std::string& path) {
 
 Ref<Picture> DensePixels(const Picture& picture) {
   if (!picture.Bits().HasDense()) return {};
-  return New<Picture>(std::make_unique<PictureBits>(picture.Bits().Dense().copy(), 32));
+  const PictureBits& bits = picture.Bits();
+  return New<Picture>(std::make_unique<PictureBits>(bits.Drawable(bits.DenseScale()).image.copy(), 32, false));
 }
 }  // namespace testing
 

@@ -42,8 +42,8 @@ void SaveForSessionManager(QSessionManager&) { SaveForSession(); }
 void StartRuntime(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return;
   WindowSystemChoice::Apply();
-  // The screen's own ratio, fractions included: pictures come at twice the density and are
-  // scaled down smoothly where the ratio lies between 1 and 2.
+  // The screen's own ratio, fractions included: pictures are made once at that ratio (from their
+  // twins of twice the pixels) and composed at it.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   // The menus belong in the game's own window: a menu bar is never offered to a desktop's global
   // menu, so making one asks the session bus nothing.

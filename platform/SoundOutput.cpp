@@ -55,8 +55,9 @@ struct SoundOutput::Voice {
       : lead_frames(static_cast<std::size_t>(MixSchedule::kMostLeadBuffers) * kBufferFrames),
         frames(samples.FrameCount()),
         buffer((lead_frames + frames) * 2, 0) {
-    std::copy(samples.Frames().begin(), samples.Frames().end(),
-              buffer.begin() + static_cast<std::ptrdiff_t>(lead_frames * 2));
+    std::transform(samples.Frames().begin(), samples.Frames().end(),
+                   buffer.begin() + static_cast<std::ptrdiff_t>(lead_frames * 2),
+                   [](std::int16_t s) { return static_cast<std::int16_t>(s / kHeadroomDivisor); });
   }
 
   std::size_t lead_frames;

@@ -20,6 +20,9 @@ namespace mawarin {
 class SoundOutput {
  public:
   static constexpr int kBufferFrames = 256;
+  // Every sound is mixed at this share of its level: two sounds at full volume together then stay
+  // within full scale, where the mixer would clip them. The volumes keep their ratios.
+  static constexpr int kHeadroomDivisor = 2;
 
   struct State {
     bool open = false;

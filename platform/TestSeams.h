@@ -92,6 +92,8 @@ void ClickCloseBox(Window& window);
 void ActivateByWindowSystem(Window& window);
 void MinimiseByWindowSystem(Window& window);
 void RestoreByWindowSystem(Window& window);
+// The titles of the menus along the window's menu bar, as it shows them.
+std::vector<std::string> MenuTitlesShown(Window& window);
 // The icon that the window hands to the window system, at the given size; empty when it has none.
 Ref<Picture> WindowIcon(Window& window, std::int32_t size);
 
@@ -102,8 +104,8 @@ Ref<Picture> GrabWindow(Window& window);
 Ref<Picture> GrabWholeWindow(Window& window);
 // Writes the picture as a PNG file; false when it cannot.
 bool SavePicture(const Picture& picture, const std::string& path);
-// The picture's pixels at twice the density, which a screen of a ratio above 1 shows, as a
-// picture of their own; empty when it has none (on a screen of ratio 1, or a mask).
+// The picture's pixels at the screen's ratio, which a screen of a ratio above 1 shows one to one,
+// as a picture of their own; empty when it has none (on a screen of ratio 1, or a mask).
 Ref<Picture> DensePixels(const Picture& picture);
 
 // Sound: while recording, Play sounds nothing and notes the sound's name and volume instead.

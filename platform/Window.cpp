@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cmath>
 
 #include "platform/Application.h"
 #include "platform/Control.h"
@@ -337,9 +338,12 @@ void Window::Place() {
     return;
   }
   // The frame this window will get is not known before it is shown; the window in front has one
-  // of the same kind.
+  // of the same kind. On a screen of a fractional ratio the sizes are known to the logical pixel
+  // only: taken one larger, the window stays on the screen whichever way its pixels round.
   const QSize margins = anchor_frame.size() - front.size();
-  const QSize size = frame_widget_->size() + margins;
+  const qreal ratio = screen->devicePixelRatio();
+  const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+  const QSize size = frame_widget_->size() + margins + QSize(rounding, rounding);
   ScreenRect kept;
   if (anchor->kept_width_ > 0 && anchor->kept_height_ > 0) {
     const QPoint at = anchor->widget_->mapToGlobal(QPoint(anchor->kept_left_, anchor->kept_top_));

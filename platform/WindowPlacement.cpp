@@ -1,6 +1,7 @@
 #include "platform/WindowPlacement.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mawarin {
 
@@ -10,6 +11,13 @@ namespace {
 // to `wanted` as it can; `low` when it does not fit at all.
 std::int32_t Within(std::int32_t wanted, std::int32_t size, std::int32_t low, std::int32_t high) {
   return std::max(low, std::min(wanted, high - size));
+}
+
+// The area two rectangles share, in pixels.
+std::int64_t Overlap(const ScreenRect& a, const ScreenRect& b) {
+  const std::int64_t width = std::min(a.Right(), b.Right()) - std::max(a.left, b.left);
+  const std::int64_t height = std::min(a.Bottom(), b.Bottom()) - std::max(a.top, b.top);
+  return width > 0 && height > 0 ? width * height : 0;
 }
 
 bool Inside(const ScreenRect& r, const ScreenRect& area) {
@@ -35,16 +43,21 @@ ScreenRect PlaceBeside(const ScreenRect& area, const ScreenRect& anchor, const S
   }
 
   const bool right_roomier = area.Right() - anchor.Right() >= anchor.left - area.left;
-  const ScreenRect at_right_edge{area.Right() - width, beside_top, width, height};
+  const ScreenRect at_right_edge{Within(area.Right() - width, width, area.left, area.Right()), beside_top, width,
+                                 height};
   const ScreenRect at_left_edge{area.left, beside_top, width, height};
-  const ScreenRect at_edges[] = {right_roomier ? at_right_edge : at_left_edge,
-                                 right_roomier ? at_left_edge : at_right_edge};
+  const ScreenRect at_edges[] = {
+      right_roomier ? at_right_edge : at_left_edge,
+      right_roomier ? at_left_edge : at_right_edge,
+      {under_left, Within(area.Bottom() - height, height, area.top, area.Bottom()), width, height},
+      {under_left, area.top, width, height},
+  };
+  const ScreenRect* best = &at_edges[0];
   for (const ScreenRect& r : at_edges) {
-    if (Inside(r, area) && !r.Intersects(watched)) return r;
+    const auto covered = std::pair{Overlap(r, watched), Overlap(r, anchor)};
+    if (covered < std::pair{Overlap(*best, watched), Overlap(*best, anchor)}) best = &r;
   }
-
-  const bool right_of_kept = area.Right() - watched.Right() >= watched.left - area.left;
-  return {right_of_kept ? watched.Right() : watched.left - width, beside_top, width, height};
+  return *best;
 }
 
 }  // namespace mawarin

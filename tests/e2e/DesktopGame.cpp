@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 #include "tests/harness/WaitUntil.h"
 
@@ -39,7 +41,7 @@ std::vector<std::pair<int, int>> Runs(const std::vector<bool>& inked, int gap) {
 }  // namespace
 
 DesktopGame::DesktopGame(Options options)
-    : home_(MakeHome()), artifacts_(fs::path(MAWARIN_E2E_ARTIFACTS) / options.name) {
+    : home_(MakeHome()), artifacts_(fs::path(MAWARIN_E2E_ARTIFACTS) / options.name), ratio_(options.ratio) {
   fs::create_directories(artifacts_);
   display_ = std::make_unique<harness::VirtualDisplay>(harness::VirtualDisplay::Options{
       .width = options.width, .height = options.height, .window_manager = options.window_manager,
@@ -54,6 +56,11 @@ DesktopGame::DesktopGame(Options options)
   environment.merge(options.environment);
   environment["HOME"] = home_.string();
   environment["XDG_CONFIG_HOME"] = (home_ / "config").string();
+  if (ratio_ != 1.0) {
+    std::ostringstream ratio;
+    ratio << ratio_;
+    environment["QT_SCALE_FACTOR"] = ratio.str();
+  }
   fs::remove(artifacts_ / "program.log");  // this run's output only
   program_ = harness::ChildProcess({.arguments = {MAWARIN_PROGRAM},
                                     .environment = environment,
@@ -100,14 +107,16 @@ WindowId DesktopGame::WaitForWindow(const std::string& title, std::chrono::milli
   return found != 0 && x_->Viewable(found) ? found : 0;
 }
 
+int DesktopGame::Device(int logical) const { return static_cast<int>(std::lround(logical * ratio_)); }
+
 Box DesktopGame::Content(WindowId window, int content_height) {
   const Box client = SettledClientBox(window);
-  return {client.x, client.Bottom() - content_height, client.width, content_height};
+  return {client.x, client.Bottom() - Device(content_height), client.width, Device(content_height)};
 }
 
 Box DesktopGame::Disc() {
   const Box content = Content(game_, kGameContentHeight);
-  return {content.x + 80, content.y, 192, 192};
+  return {content.x + Device(80), content.y, Device(192), Device(192)};
 }
 
 bool DesktopGame::Click(int x, int y) {
@@ -135,29 +144,42 @@ Box DesktopGame::SettledClientBox(WindowId window) {
   return box;
 }
 
-std::vector<int> DesktopGame::MenuTitleCentres(WindowId window, int content_height) {
+std::vector<std::pair<int, int>> DesktopGame::MenuTitleRuns(WindowId window, int content_height, Box& bar) {
   const Box client = SettledClientBox(window);
-  return TitleCentres(x_->Grab({client.x, client.y, client.width, client.height - content_height}));
+  bar = {client.x, client.y, client.width, client.height - Device(content_height)};
+  return TitleRuns(x_->Grab(bar), Device(8));
 }
 
-std::vector<int> DesktopGame::TitleCentres(const harness::ScreenImage& strip) {
+std::vector<std::pair<int, int>> DesktopGame::TitleRuns(const harness::ScreenImage& strip, int gap) {
   std::vector<bool> inked(static_cast<std::size_t>(strip.Width()), false);
   for (int x = 0; x < strip.Width(); ++x) {
     for (int y = 0; y < strip.Height(); ++y) {
       if (strip.At(x, y).Luminance() < kEnabledInk) inked[static_cast<std::size_t>(x)] = true;
     }
   }
-  std::vector<int> centres;
-  for (const auto& [begin, end] : Runs(inked, 8)) centres.push_back(strip.Area().x + (begin + end) / 2);
-  return centres;
+  std::vector<std::pair<int, int>> runs = Runs(inked, gap);
+  for (auto& [begin, end] : runs) {
+    begin += strip.Area().x;
+    end += strip.Area().x;
+  }
+  return runs;
+}
+
+std::vector<harness::ScreenImage> DesktopGame::MenuTitles(WindowId window, int content_height) {
+  Box bar;
+  std::vector<harness::ScreenImage> titles;
+  for (const auto& [begin, end] : MenuTitleRuns(window, content_height, bar)) {
+    titles.push_back(x_->Grab({begin, bar.y, end - begin, bar.height}));
+  }
+  return titles;
 }
 
 std::vector<DesktopGame::MenuItemShown> DesktopGame::OpenMenu(WindowId window, int content_height, int menu) {
-  const std::vector<int> titles = MenuTitleCentres(window, content_height);
+  Box bar;
+  const std::vector<std::pair<int, int>> titles = MenuTitleRuns(window, content_height, bar);
   if (static_cast<int>(titles.size()) <= menu || !MenusClosed()) return {};
-  const Box client = SettledClientBox(window);
-  const int bar_middle = client.y + (client.height - content_height) / 2;
-  if (!Click(titles[static_cast<std::size_t>(menu)], bar_middle)) return {};
+  const auto [title_begin, title_end] = titles[static_cast<std::size_t>(menu)];
+  if (!Click((title_begin + title_end) / 2, bar.y + bar.height / 2)) return {};
   std::vector<Box> popups;
   harness::WaitUntil([&] { return !(popups = x_->Popups()).empty(); }, 5s);
   if (popups.empty()) return {};

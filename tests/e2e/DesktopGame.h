@@ -45,6 +45,7 @@ class DesktopGame {
     int height = 768;
     std::string name;  // names the folder of this run's logs and screenshots
     std::map<std::string, std::string> environment = {};  // for the program, on top of the display's
+    double ratio = 1.0;  // the program's screen ratio (QT_SCALE_FACTOR)
   };
 
   // One item of an open menu, as the screen shows it.
@@ -66,6 +67,8 @@ class DesktopGame {
   harness::XTools& Tools() { return *tools_; }
   harness::ChildProcess& Program() { return program_; }
   WindowId Game() const { return game_; }
+  // A length of the program's logical pixels in the screen's pixels.
+  int Device(int logical) const;
   std::filesystem::path SettingsFile() const { return home_ / "config" / "まわりんの設定"; }
   std::filesystem::path Artifact(const std::string& file) const { return artifacts_ / file; }
 
@@ -73,7 +76,8 @@ class DesktopGame {
   WindowId WaitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(15));
   // The window's client area once the window manager has it in place, in root coordinates.
   Box SettledClientBox(WindowId window);
-  // The window's content below its menu bar, in root coordinates.
+  // The window's content below its menu bar, in root coordinates; the content's height is given
+  // in logical pixels, as are the heights the functions below take.
   Box Content(WindowId window, int content_height);
   // The disc's field of the game window, in root coordinates.
   Box Disc();
@@ -92,18 +96,22 @@ class DesktopGame {
   std::optional<bool> ItemEnabled(WindowId window, int content_height, int menu, int item);
   // Waits until no menu is open.
   bool MenusClosed();
+  // The menu titles along the window's bar, each as the screen shows it, left to right.
+  std::vector<harness::ScreenImage> MenuTitles(WindowId window, int content_height);
   // Kills the X server under the program, as a display that dies; X() is gone with it.
   bool KillDisplay();
 
   // The items of a menu as the screen shows it, in `popup` once it has finished drawing.
   static std::vector<MenuItemShown> ItemsShown(const harness::ScreenImage& popup);
-  // The middles of the menu titles in a grab of a menu bar, in root coordinates.
-  static std::vector<int> TitleCentres(const harness::ScreenImage& bar);
+  // The menu titles in a grab of a menu bar: their runs of ink, joined across gaps up to `gap`,
+  // each as [begin, end) in root coordinates.
+  static std::vector<std::pair<int, int>> TitleRuns(const harness::ScreenImage& bar, int gap);
   // Grabs `box` until two grabs in a row agree: a menu that has finished drawing.
   static harness::ScreenImage SteadyGrab(XClient& x, const Box& box);
 
  private:
-  std::vector<int> MenuTitleCentres(WindowId window, int content_height);
+  // The ink of each title along the bar: its columns, in root coordinates, and the bar.
+  std::vector<std::pair<int, int>> MenuTitleRuns(WindowId window, int content_height, Box& bar);
   // The items of the open menu that lies in `popup`, once it has finished drawing.
   std::vector<MenuItemShown> ReadMenu(const Box& popup);
   void RecordWhyNoWindow();
@@ -116,6 +124,7 @@ class DesktopGame {
   std::unique_ptr<harness::XTools> tools_;
   harness::ChildProcess program_;
   WindowId game_ = 0;
+  double ratio_ = 1.0;
 };
 
 }  // namespace mawarin::e2e

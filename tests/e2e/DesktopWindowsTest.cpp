@@ -10,6 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ScreenWaits.h"
+#include "tests/e2e/TextOnScreen.h"
 #include "tests/harness/WaitUntil.h"
 
 namespace mawarin::e2e {
@@ -40,9 +44,9 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
 // The game on a display of its own, and what its window shows.
 class OnTheDesktop {
  public:
-  explicit OnTheDesktop(bool window_manager, int width = 1024, int height = 768)
-      : game_({.window_manager = window_manager, .width = width, .height = height, .name = TestName()}),
-        screen_(MAWARIN_RESOURCES_DIR) {}
+  explicit OnTheDesktop(bool window_manager, int width = 1024, int height = 768, double ratio = 1.0)
+      : game_({.window_manager = window_manager, .width = width, .height = height, .name = TestName(), .ratio = ratio}),
+        screen_(MAWARIN_RESOURCES_DIR, ratio) {}
 
   DesktopGame& Game() { return game_; }
 
@@ -65,7 +69,7 @@ class OnTheDesktop {
   // does nothing else. No other window ever covers the disc.
   bool ClickTheGame() {
     const Box disc = game_.Disc();
-    return game_.Click(disc.x + 96, disc.y + 180);
+    return game_.Click(disc.x + disc.width / 2, disc.y + disc.height * 15 / 16);
   }
   WindowId OpenHelp() {
     if (!game_.ChooseMenuItem(game_.Game(), kGameContentHeight, kHelpMenu, kHelpHelp)) return 0;
@@ -122,6 +126,78 @@ TEST_F(UnderOpenbox, TheHelpCommandBringsAMinimisedHelpBackInFront) {
   EXPECT_TRUE(desk_.Active(help)) << "and in front";
   EXPECT_EQ(game_.X().FindWindow(kHelpTitle), help) << "the same window";
   EXPECT_EQ(game_.ItemEnabled(help, kHelpContentHeight, kFileMenu, kFileClose), true);
+}
+
+// The bar builds a menu titled "help"; this desktop is Japanese, and its Help menu is ヘルプ. Read
+// off the screen, in the game window and in help.
+TEST_F(UnderOpenbox, TheHelpMenuIsTitledAsTheDesktopTitlesIt) {
+  auto expect_help_title = [&](WindowId window, int content_height) {
+    SCOPED_TRACE(game_.X().Title(window));
+    const std::vector<harness::ScreenImage> titles = game_.MenuTitles(window, content_height);
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_GT(InkMatch(titles[0], "ファイル"), 0.8) << "the titles are read as they are drawn";
+    const double japanese = InkMatch(titles[3], "ヘルプ");
+    EXPECT_GT(japanese, 0.8);
+    EXPECT_LT(InkMatch(titles[3], "help"), japanese / 2);
+  };
+  expect_help_title(game_.Game(), kGameContentHeight);
+  // Help may open over part of the game's bar on this screen: it is read once help is open.
+  const WindowId help = desk_.OpenHelp();
+  ASSERT_NE(help, 0u);
+  expect_help_title(help, kHelpContentHeight);
+}
+
+// The window's size hints and what the window manager offers for it: a fixed size (minimum and
+// maximum both the window's size), so no maximising.
+::testing::AssertionResult OffersNoMaximising(XClient& x, WindowId window) {
+  const XClient::SizeHints hints = x.NormalHints(window);
+  const Box client = x.ClientBox(window);
+  const XClient::Size size{client.width, client.height};
+  if (!(hints.min == size) || !(hints.max == size)) {
+    return ::testing::AssertionFailure() << "size hints " << hints.min.width << "x" << hints.min.height << " to "
+                                         << hints.max.width << "x" << hints.max.height << " for a window of "
+                                         << size.width << "x" << size.height;
+  }
+  for (const std::string& action : x.AtomNames(window, "_NET_WM_ALLOWED_ACTIONS")) {
+    if (action.find("MAXIMIZE") != std::string::npos) return ::testing::AssertionFailure() << action << " offered";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The middle of openbox's maximise button on the window's title bar: the theme draws each button
+// as a dark square outline, close rightmost, maximise next to it.
+std::optional<std::pair<int, int>> MaximiseButton(XClient& x, WindowId window) {
+  const Box frame = x.FrameBox(window);
+  const Box client = x.ClientBox(window);
+  const int row = frame.y + (client.y - frame.y) / 2;
+  const harness::ScreenImage title = x.Grab({frame.x, row, frame.width, 1});
+  std::vector<int> outlines;  // dark columns, from the right, past the frame's own edge
+  for (int at = title.Width() - 3; at >= 0 && outlines.size() < 4; --at) {
+    if (title.At(at, 0).Luminance() >= 110) continue;
+    if (outlines.empty() || outlines.back() - at > 1) outlines.push_back(at);
+  }
+  if (outlines.size() < 4) return std::nullopt;
+  return std::pair{frame.x + (outlines[2] + outlines[3]) / 2, row};
+}
+
+TEST_F(UnderOpenbox, FixedSizeWindowsOfferNoMaximisingAndOpenboxsMaximiseButtonLeavesThemAsTheyAre) {
+  const WindowId help = desk_.OpenHelp();
+  ASSERT_NE(help, 0u);
+  for (const WindowId window : {game_.Game(), help}) {
+    SCOPED_TRACE(game_.X().Title(window));
+    EXPECT_TRUE(OffersNoMaximising(game_.X(), window));
+    ASSERT_TRUE(game_.Tools().Xdotool({"windowactivate", std::to_string(window)}));
+    ASSERT_TRUE(desk_.Active(window));
+    const Box before = game_.SettledClientBox(window);
+    const std::optional<std::pair<int, int>> button = MaximiseButton(game_.X(), window);
+    ASSERT_TRUE(button.has_value()) << "no title bar buttons found";
+    ASSERT_TRUE(game_.Click(button->first, button->second));
+    const Box after = game_.SettledClientBox(window);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_FALSE(Has(game_.X().NetWmState(window), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_FALSE(Has(game_.X().NetWmState(window), "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  }
 }
 
 // openbox draws minimise, maximise and close buttons on every window whatever the window asks for:
@@ -255,32 +331,66 @@ TEST(OnABareDisplay, HoldingAltWhileClickingTheStartButtonStartsAMirroredGame) {
   EXPECT_TRUE(TurnsMirrored(desk));
 }
 
-class HelpBesideTheGame : public ::testing::TestWithParam<std::pair<int, int>> {};
+struct Screen {
+  int width;
+  int height;
+  double ratio;
+};
 
-TEST_P(HelpBesideTheGame, OpensBesideTheGameAndNeverCoversTheDisc) {
-  const auto [width, height] = GetParam();
-  OnTheDesktop desk(true, width, height);
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << " x " << s.height << " at ratio " << s.ratio; }
+
+class HelpBesideTheGame : public ::testing::TestWithParam<Screen> {};
+
+// Guards that help lies wholly on the screen wherever it can (at ratio 1.5 on a 1280 x 1024 screen
+// it opened 104 pixels past the left edge): beside the game where there is room, else clear of
+// the disc where there is room for that, else over the history panel and as little of the disc as
+// it must. A window taller than the screen (help at ratio 2 on 1024 x 768) starts at its top.
+TEST_P(HelpBesideTheGame, OpensWhollyOnTheScreenAndClearOfTheDiscWhereThereIsRoom) {
+  const auto [width, height, ratio] = GetParam();
+  OnTheDesktop desk(true, width, height, ratio);
   ASSERT_EQ(desk.Game().Error(), "");
   ASSERT_TRUE(desk.Ready());
   const WindowId help = desk.OpenHelp();
   ASSERT_NE(help, 0u);
   DesktopGame& game = desk.Game();
+  game.SettledClientBox(help);
   const Box help_frame = game.X().FrameBox(help);
   const Box game_frame = game.X().FrameBox(game.Game());
-  EXPECT_FALSE(help_frame.Intersects(game.Disc()));
+  const Box disc = game.Disc();
+  const Box screen{0, 0, width, height};
+  if (help_frame.height <= height) {
+    EXPECT_TRUE(screen.Contains(help_frame)) << help_frame.x << "," << help_frame.y;
+  } else {
+    EXPECT_EQ(help_frame.y, 0);
+    EXPECT_TRUE(help_frame.x >= 0 && help_frame.Right() <= width) << help_frame.x;
+  }
+  const bool room_clear_of_disc = help_frame.width <= disc.x || help_frame.width <= width - disc.Right() ||
+                                  help_frame.height <= disc.y || help_frame.height <= height - disc.Bottom();
+  if (room_clear_of_disc) {
+    EXPECT_FALSE(help_frame.Intersects(disc));
+  }
   const bool room_beside = game_frame.x >= help_frame.width || width - game_frame.Right() >= help_frame.width;
   if (room_beside) {
     EXPECT_FALSE(help_frame.Intersects(game_frame)) << "there was room beside the game";
-    EXPECT_TRUE((Box{0, 0, width, height}.Contains(help_frame)));
   }
+  if (help_frame.Intersects(disc)) {
+    EXPECT_LT(help_frame.x, disc.x) << "over the history panel first, then the disc";
+  }
+  EXPECT_TRUE(OffersNoMaximising(game.X(), game.Game()));
+  EXPECT_TRUE(OffersNoMaximising(game.X(), help));
   game.Tools().Screenshot(game.Artifact("help-beside-the-game.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpBesideTheGame,
-                         ::testing::Values(std::make_pair(1024, 768), std::make_pair(1280, 1024),
-                                           std::make_pair(1920, 1080)),
+                         ::testing::Values(Screen{1024, 768, 1}, Screen{1280, 1024, 1}, Screen{1920, 1080, 1},
+                                           Screen{1024, 768, 1.5}, Screen{1280, 1024, 1.5}, Screen{1024, 768, 2},
+                                           Screen{1280, 1024, 2}),
                          [](const auto& p) {
-                           return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
+                           std::string ratio = std::to_string(p.param.ratio);
+                           ratio = ratio.substr(0, ratio.find_last_not_of("0.") + 1);
+                           std::replace(ratio.begin(), ratio.end(), '.', '_');
+                           return std::to_string(p.param.width) + "x" + std::to_string(p.param.height) + "AtRatio" +
+                                  ratio;
                          });
 
 class AMenuClosedWithEscape : public ::testing::TestWithParam<bool> {};

@@ -14,7 +14,9 @@
 
 #include <array>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,8 +67,18 @@ double LengthMs(const std::string& file) {
   return static_cast<double>(SoundMatcher::ReadWav(Resource(file)).size()) * 1000.0 / SoundMatcher::kSampleRate;
 }
 
-// The mixer's gain for a volume: whole steps of 1/128.
-double GainOf(std::int32_t volume) { return std::lround(volume * 128.0 / 100.0) / 128.0; }
+// Every sound is mixed at half its level, so that two at full volume together never clip.
+constexpr double kHeadroom = 0.5;
+
+// The mixer's gain for a volume: whole steps of 1/128, under the headroom.
+double GainOf(std::int32_t volume) { return kHeadroom * std::lround(volume * 128.0 / 100.0) / 128.0; }
+
+// The largest magnitude among the samples.
+int Peak(const SoundMatcher::Samples& samples) {
+  int peak = 0;
+  for (const std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
 
 std::vector<Found> Named(const std::vector<Found>& found, const std::string& name) {
   std::vector<Found> named;
@@ -231,7 +243,7 @@ TEST_F(SoundPathTest, EveryEffectQueuedForATickOrPlayedAtOnceIsHeardWholeAtFullV
     ASSERT_EQ(found.size(), 1U) << Describe(found);
     EXPECT_EQ(found[0].name, effect.file);
     EXPECT_TRUE(found[0].Whole()) << Describe(found);
-    EXPECT_NEAR(found[0].gain, 1.0, 0.01);
+    EXPECT_NEAR(found[0].gain, GainOf(100), 0.005);
   }
 }
 
@@ -309,6 +321,27 @@ TEST_F(SoundPathTest, DifferentSoundsAreMixedAndTheSoundsOfOneTickStartTogether)
   // a loaded machine it can be off by tens of milliseconds.
 }
 
+// Guards that two sounds at full volume played together are not clipped by the mixer: the
+// loudest two, started in one tick, come out as their sum.
+TEST_F(SoundPathTest, TwoSoundsAtFullVolumeTogetherStayWithinFullScale) {
+  auto player = New<SoundPlayer>();
+  player->SetVolume(0);
+  const std::vector<Found> found = PlayAndListen(
+      [&] {
+        player->PushQueue(sounds_["LockSnd.wav"], 5);
+        player->PushQueue(sounds_["SoundVolSnd.wav"], 5);
+        player->PlayQueue();
+      },
+      LengthMs("SoundVolSnd.wav"));
+  if (server_->UnderrunBetween(last_call_us_ - 300'000.0, Microseconds())) GTEST_SKIP() << "the server ran dry";
+  EXPECT_LT(Peak(last_recording_), 32767);
+  ASSERT_EQ(found.size(), 2U) << Describe(found);
+  for (const Found& f : found) {
+    EXPECT_TRUE(f.Whole()) << Describe(found);
+    EXPECT_NEAR(f.gain, GainOf(100), 0.005) << Describe(found);
+  }
+}
+
 TEST_F(SoundPathTest, ASoundPlayedAgainWhileItStillSoundsStartsOver) {
   PlayAndListen(
       [&] {
@@ -325,7 +358,7 @@ TEST_F(SoundPathTest, ASoundPlayedAgainWhileItStillSoundsStartsOver) {
   const std::size_t first = found[0].start;
   auto matches = [&](std::size_t at, std::size_t from, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (at + i >= r.size() || std::abs(r[at + i] - hit[from + i]) > 2) return false;
+      if (at + i >= r.size() || std::abs(r[at + i] - hit[from + i] * kHeadroom) > 2) return false;
     }
     return true;
   };
@@ -394,6 +427,15 @@ class ProgramTest : public ::testing::Test {
     game_ = std::make_unique<e2e::DesktopGame>(
         e2e::DesktopGame::Options{.name = "Sound" + name, .environment = std::move(audio)});
     ASSERT_EQ(game_->Error(), "");
+    // The menus' items are reached by the keys as a ready game has them (開始 enabled).
+    e2e::GameScreen screen(MAWARIN_RESOURCES_DIR);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          screen.Show(game_->X().Grab(game_->Content(game_->Game(), e2e::kGameContentHeight)));
+          return screen.ButtonEnabled();
+        },
+        15s))
+        << "the start button never became enabled";
   }
 
   void StartGame() {
@@ -508,9 +550,17 @@ TEST_F(ProgramTest, AGameAndTheVolumeSamplesAreHeardWholeOnOneStream) {
     if (excused(f)) continue;
     EXPECT_NE(f.name, "?") << "sound that matches no file at " << f.StartMs() << " ms; " << Describe(found);
     EXPECT_TRUE(f.Whole()) << Describe({f});
-    EXPECT_NEAR(f.gain, 1.0, 0.01) << Describe({f});
+    EXPECT_NEAR(f.gain, GainOf(100), 0.005) << Describe({f});
   }
   EXPECT_EQ(streams, std::vector<int>(streams.size(), 1)) << "the sacrifice sound opened streams";
+  // Guards that sounds that overlap at full volume (the end and the latch) never clip.
+  const SoundMatcher::Samples game_recording = listener.From(first);
+  const int peak = Peak(game_recording);
+  const auto full_scale = std::count_if(game_recording.begin(), game_recording.end(),
+                                        [](std::int16_t s) { return s >= 32767 || s <= -32767; });
+  std::printf("peak of the recorded game: %d of 32767 (%.1f dBFS), %zd samples at full scale\n", peak,
+              20.0 * std::log10(peak / 32767.0), static_cast<std::ptrdiff_t>(full_scale));
+  EXPECT_LT(peak, 32767) << "the mix reached full scale";
 
   EXPECT_EQ(Quit(), 0);
   EXPECT_EQ(SoundCode(), "A");

@@ -152,10 +152,11 @@ bool WaylandGame::Key(const std::string& keys) { return tools_->Xdotool({"key", 
 
 bool WaylandGame::ChooseMenuItem(const Box& frame, const Box& content, int menu, int item) {
   const Box bar{content.x, frame.y + kTitleBarHeight, content.width, content.y - frame.y - kTitleBarHeight};
-  const std::vector<int> titles = DesktopGame::TitleCentres(x_->Grab(bar));
+  const std::vector<std::pair<int, int>> titles = DesktopGame::TitleRuns(x_->Grab(bar), 8);
   if (static_cast<int>(titles.size()) <= menu) return false;
   // The compositor draws the pointer into its output: it is on the title before the screen is read.
-  const std::string x = std::to_string(titles[static_cast<std::size_t>(menu)]);
+  const auto [title_begin, title_end] = titles[static_cast<std::size_t>(menu)];
+  const std::string x = std::to_string((title_begin + title_end) / 2);
   if (!tools_->Xdotool({"mousemove", x, std::to_string(bar.y + bar.height / 2)})) return false;
   harness::ScreenImage before;
   harness::WaitUntil(

@@ -130,15 +130,29 @@ XClient::WindowId XClient::TransientFor(WindowId window) {
   return XGetTransientForHint(display_, window, &owner) != 0 ? owner : 0;
 }
 
-std::vector<std::string> XClient::NetWmState(WindowId window) {
+std::vector<std::string> XClient::NetWmState(WindowId window) { return AtomNames(window, "_NET_WM_STATE"); }
+
+std::vector<std::string> XClient::AtomNames(WindowId window, const char* property) {
   std::vector<std::string> names;
-  for (const unsigned long atom : Cardinals(window, "_NET_WM_STATE", 32)) {
+  for (const unsigned long atom : Cardinals(window, property, 64)) {
     if (char* name = XGetAtomName(display_, atom)) {
       names.emplace_back(name);
       XFree(name);
     }
   }
   return names;
+}
+
+XClient::SizeHints XClient::NormalHints(WindowId window) {
+  // WM_NORMAL_HINTS: flags, then x, y, width and height (unused), then the minimum and maximum.
+  constexpr unsigned long kMinSize = 1UL << 4;
+  constexpr unsigned long kMaxSize = 1UL << 5;
+  const std::vector<unsigned long> hints = Cardinals(window, "WM_NORMAL_HINTS", 18);
+  SizeHints size;
+  if (hints.size() < 9) return size;
+  if (hints[0] & kMinSize) size.min = {static_cast<int>(hints[5]), static_cast<int>(hints[6])};
+  if (hints[0] & kMaxSize) size.max = {static_cast<int>(hints[7]), static_cast<int>(hints[8])};
+  return size;
 }
 
 std::vector<XClient::Icon> XClient::Icons(WindowId window) {

@@ -50,6 +50,19 @@ class XClient {
   WindowId TransientFor(WindowId window);
   // The names of the atoms in the window's _NET_WM_STATE.
   std::vector<std::string> NetWmState(WindowId window);
+  // The names of the atoms in a window property (_NET_WM_ALLOWED_ACTIONS, say).
+  std::vector<std::string> AtomNames(WindowId window, const char* property);
+  // The smallest and largest size the window asks for (WM_NORMAL_HINTS); 0 x 0 where it gives none.
+  struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+  };
+  struct SizeHints {
+    Size min;
+    Size max;
+  };
+  SizeHints NormalHints(WindowId window);
   std::vector<Icon> Icons(WindowId window);
   // The mapped override-redirect windows (pop-up menus), in stacking order, bottom first.
   std::vector<Box> Popups();

@@ -155,6 +155,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <folder> | --show <page>\n", argv[0]);
     return 64;
   }
+  // Under xvfb-run there is no session bus, and the audio library would have one started: a child
+  // forked from this threaded, sanitizer-built process can hang on the allocator's lock before it
+  // gets to start it. The shots need no bus.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   StartRuntime(argc, argv);
   testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
   NewAppInstance();

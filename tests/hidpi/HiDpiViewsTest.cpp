@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,19 +27,6 @@ using testing::ScreenRatio;
 std::string Resource(const std::string& name) { return std::string(MAWARIN_RESOURCES_DIR) + "/" + name; }
 
 const QImage& PixelsOf(const Ref<Picture>& picture) { return picture->Bits().Image(); }
-
-// Mean difference per channel of two images of one size.
-double MeanDifference(const QImage& a, const QImage& b) {
-  double sum = 0.0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  }
-  return sum / (3.0 * a.width() * a.height());
-}
 
 // A history line as the counters draw it, from the pictures of one density: the cleared line,
 // then each figure right-aligned from the glyph strip, all in that density's pixels.
@@ -95,8 +83,8 @@ TEST_F(HiDpiViews, EachViewsPictureHasTheScreensDensityAndTheSameLogicalSize) {
     const Ref<Picture> dense = DensePixels(*view.picture);
     if (ScreenIsDense()) {
       ASSERT_TRUE(dense) << view.name;
-      EXPECT_EQ(dense->Width(), 2 * view.width) << view.name;
-      EXPECT_EQ(dense->Height(), 2 * view.height) << view.name;
+      EXPECT_EQ(dense->Width(), OnScreen(view.width)) << view.name;
+      EXPECT_EQ(dense->Height(), OnScreen(view.height)) << view.name;
     } else {
       EXPECT_FALSE(dense) << view.name;
     }
@@ -104,7 +92,8 @@ TEST_F(HiDpiViews, EachViewsPictureHasTheScreensDensityAndTheSameLogicalSize) {
 }
 
 // What the game reads back stays the plain pictures' pixels; what a dense screen shows is made of
-// the twins, glyph rectangles and all, at exactly twice the coordinates.
+// the twins: at ratio 2 as they are, glyph rectangles and all, at exactly twice the coordinates;
+// between 1 and 2 the same scaled down smoothly, once.
 TEST_F(HiDpiViews, PlainPixelsHoldThePlainPicturesAndDensePixelsTheirTwins) {
   panel_l_->StartLine();
   panel_l_->DisplayLine(16, 13);
@@ -123,35 +112,44 @@ TEST_F(HiDpiViews, PlainPixelsHoldThePlainPicturesAndDensePixelsTheirTwins) {
   const Ref<Picture> dense = DensePixels(*panel_l_->OffscreenPicture);
   if (!ScreenIsDense()) return;
   ASSERT_TRUE(dense);
-  const Ref<Picture> dense_panel = Picture::Open(Resource("PanelLPict@2x.png"));
-  const Ref<Picture> dense_line = ExpectedLine("@2x", 2, 16, 13, 0);
-  ASSERT_TRUE(dense_panel && dense_line);
-  EXPECT_TRUE(SameRegion(PixelsOf(dense), 24, 2 * top, PixelsOf(dense_line)));
-  EXPECT_TRUE(SameRegion(PixelsOf(dense), 0, 0, PixelsOf(dense_panel).copy(0, 0, 160, 2 * top)));
+  const QImage twin_panel = PixelsOf(Picture::Open(Resource("PanelLPict@2x.png")));
+  const Ref<Picture> twin_line = ExpectedLine("@2x", 2, 16, 13, 0);
+  ASSERT_TRUE(!twin_panel.isNull() && twin_line);
+  if (ScreenRatio() == 2.0) {
+    EXPECT_TRUE(SameRegion(PixelsOf(dense), 24, 2 * top, PixelsOf(twin_line)));
+    EXPECT_TRUE(SameRegion(PixelsOf(dense), 0, 0, twin_panel.copy(0, 0, 160, 2 * top)));
+    return;
+  }
+  const QImage shown = PixelsOf(dense).convertToFormat(QImage::Format_RGB32);
+  auto scaled = [](const QImage& twin, int width, int height) {
+    const QImage smooth = twin.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return smooth.convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage whole_panel = scaled(twin_panel, OnScreen(80), OnScreen(192));
+  EXPECT_EQ(shown.copy(0, 0, OnScreen(80), OnScreen(top)), whole_panel.copy(0, 0, OnScreen(80), OnScreen(top)));
+  // The figures are the glyph strip's dense pixels, copied one to one: the "6" of the turns,
+  // whose cell ends at x = 15 of the line drawn at (12, top), its rows as far as the line has them.
+  const QImage strip = PixelsOf(DensePixels(*Digit2Pict())).convertToFormat(QImage::Format_RGB32);
+  const int glyph_top = OnScreen(6 * 11);
+  const QRect six(OnScreen(12) + OnScreen(15 - 7), OnScreen(top), OnScreen(15) - OnScreen(15 - 7),
+                  std::min(OnScreen(top + 11) - OnScreen(top), OnScreen(7 * 11) - glyph_top));
+  EXPECT_EQ(shown.copy(six), strip.copy(0, glyph_top, six.width(), six.height()));
 }
 
-// On the screen: one to one at ratios 1 and 2, and between them the dense pixels scaled down
-// smoothly, never by picking the nearest pixel.
+// On the screen: the views' dense pixels one to one at every ratio, never scaled as they are
+// painted.
 TEST_F(HiDpiViews, TheScreenShowsTheViewsAtItsRatio) {
   panel_l_->StartLine();
   panel_l_->DisplayLine(12, 9);
   const QImage shown = PixelsOf(testing::GrabWindow(*window_));
   ASSERT_EQ(shown.size(), QSize(OnScreen(352), OnScreen(192)));
   const QImage history = shown.copy(0, 0, OnScreen(80), OnScreen(192)).convertToFormat(QImage::Format_RGB32);
-
-  if (!ScreenIsDense()) {
-    EXPECT_EQ(history, PixelsOf(panel_l_->OffscreenPicture).convertToFormat(QImage::Format_RGB32));
-    return;
-  }
-  const QImage dense = PixelsOf(DensePixels(*panel_l_->OffscreenPicture)).convertToFormat(QImage::Format_RGB32);
-  if (ScreenRatio() == 2.0) {
-    EXPECT_EQ(history, dense);
-    return;
-  }
-  const double smooth = MeanDifference(history, dense.scaled(history.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-  const double nearest = MeanDifference(history, dense.scaled(history.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
-  EXPECT_LT(smooth, 2.0);
-  EXPECT_LT(smooth, nearest / 2.0);
+  const QImage disc = shown.copy(OnScreen(80), 0, OnScreen(192), OnScreen(192)).convertToFormat(QImage::Format_RGB32);
+  auto as_shown = [](const Ref<Picture>& view) { return ScreenIsDense() ? DensePixels(*view) : view; };
+  const Ref<Picture> history_pixels = as_shown(panel_l_->OffscreenPicture);
+  const Ref<Picture> disc_pixels = as_shown(field_->OffscreenPicture);
+  EXPECT_EQ(history, PixelsOf(history_pixels).convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(disc, PixelsOf(disc_pixels).convertToFormat(QImage::Format_RGB32));
 }
 
 // A cursor comes at the window's ratio, from its twin where there is one, with the hot spot on the

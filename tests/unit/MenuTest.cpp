@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "game/Menu.h"
+#include "platform/TestSeams.h"
+#include "platform/Window.h"
 
 namespace mawarin {
 namespace {
@@ -41,6 +43,16 @@ TEST(Menu, BarHoldsFourMenusInOrder) {
                     {"UntitledMenu3", "編集", "", true},
                     {"UntitledMenu1", "ゲーム", "", true},
                     {"UntitledMenu0", "help", "", true}});
+}
+
+// The bar builds a menu titled "help"; on the screen it is the desktop's Help menu.
+TEST(Menu, TheHelpMenuShowsAsTheDesktopsHelpMenu) {
+  const Ref<Window> window = New<Window>(100, 60, "test");
+  window->SetMenuBar(implicit::Menu());
+  window->Construct();
+  EXPECT_EQ(testing::MenuTitlesShown(*window), (std::vector<std::string>{"ファイル", "編集", "ゲーム", "ヘルプ"}));
+  EXPECT_EQ(implicit::Menu()->Child("UntitledMenu0")->Text(), "help");
+  window->Close();
 }
 
 TEST(Menu, EachMenuHoldsItsItemsWithTheirShortcutsAndEnabling) {

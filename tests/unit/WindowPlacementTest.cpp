@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <string>
 
 #include "platform/WindowPlacement.h"
 
@@ -67,37 +69,76 @@ TEST(WindowPlacement, TakesTheOtherEdgeWhenTheRoomierOneCoversTheKeptPart) {
   EXPECT_EQ(PlaceBeside(small, game, kept, kHelpWidth, kHelpHeight), (ScreenRect{622, 267, kHelpWidth, kHelpHeight}));
 }
 
-TEST(WindowPlacement, WhereNothingFitsItRunsPastTheScreensEdgeRatherThanCoverTheDisc) {
-  const ScreenRect vga{0, 0, 640, 480};
-  const ScreenRect game = Centred(vga);
-  const ScreenRect placed = PlaceHelp(vga, game);
-  EXPECT_EQ(placed.left, Disc(game).Right());
-  EXPECT_GT(placed.Right(), vga.Right());
+bool OnTheScreen(const ScreenRect& r, const ScreenRect& area) {
+  return r.left >= area.left && r.top >= area.top && r.Right() <= area.Right() && r.Bottom() <= area.Bottom();
 }
 
-TEST(WindowPlacement, WithoutAKeptPartTheWholeWindowInFrontStaysInSight) {
+// The game's disc and the score panel with the start button below it, right of the history panel.
+ScreenRect DiscAndScore(const ScreenRect& game) { return {game.left + kDiscLeft, game.top + kDiscTop, 272, kDisc}; }
+
+// Guards that where the help window cannot stand clear of the game it stays wholly on the screen
+// (it went 104 pixels past the left edge of a 1280 x 1024 screen at ratio 1.5) and covers the
+// history panel first, then as little of the disc as it must.
+TEST(WindowPlacement, WhereNothingFitsBesideItStaysOnTheScreenOverTheHistoryPanelFirst) {
+  struct Case {
+    const char* what;
+    ScreenRect area;  // in logical pixels: the screen at that ratio
+    ScreenRect expected;
+    int disc_columns_covered;
+  };
+  const Case cases[] = {
+      {"1024 x 768 at 1", {0, 0, 1024, 768}, {0, 267, kHelpWidth, kHelpHeight}, 0},
+      {"1280 x 1024 at 1.5", {0, 0, 853, 683}, {0, 225, kHelpWidth, kHelpHeight}, 72},
+      {"1280 x 1024 at 2", {0, 0, 640, 512}, {0, 102, kHelpWidth, kHelpHeight}, 178},
+      {"640 x 480", {0, 0, 640, 480}, {0, 70, kHelpWidth, kHelpHeight}, 178},
+  };
+  for (const Case& c : cases) {
+    const ScreenRect game = Centred(c.area);
+    const ScreenRect placed = PlaceBeside(c.area, game, DiscAndScore(game), kHelpWidth, kHelpHeight);
+    EXPECT_EQ(placed, c.expected) << c.what;
+    EXPECT_TRUE(OnTheScreen(placed, c.area)) << c.what;
+    EXPECT_EQ(std::max(0, placed.Right() - Disc(game).left), c.disc_columns_covered) << c.what;
+  }
+}
+
+TEST(WindowPlacement, AWindowLargerThanTheScreenLiesAgainstItsTopAndLeftEdges) {
+  const ScreenRect tiny{0, 0, 512, 384};  // 1024 x 768 at ratio 2
+  const ScreenRect game = Centred(tiny);
+  const ScreenRect placed = PlaceBeside(tiny, game, DiscAndScore(game), kHelpWidth, kHelpHeight);
+  EXPECT_EQ(placed.top, 0);
+  EXPECT_EQ(placed.left, 0);
+  EXPECT_EQ(PlaceBeside(tiny, game, Disc(game), 600, 300).left, 0);
+}
+
+TEST(WindowPlacement, WithoutAKeptPartItCoversAsLittleOfTheWindowInFrontAsItCan) {
   const ScreenRect small{0, 0, 1024, 768};
-  const ScreenRect game = Game(336, 267);
+  const ScreenRect game = Game(300, 267);  // more room on the right
   const ScreenRect placed = PlaceBeside(small, game, ScreenRect{}, kHelpWidth, kHelpHeight);
-  EXPECT_FALSE(placed.Intersects(game)) << "no room on either side: it runs past the edge";
+  EXPECT_EQ(placed, (ScreenRect{622, 267, kHelpWidth, kHelpHeight}));
 }
 
 // Every screen from a small laptop's to a large monitor's, with the game anywhere on it.
-TEST(WindowPlacement, NeverCoversTheDiscAndStaysOnTheScreenWhenItFitsBesideTheGame) {
+TEST(WindowPlacement, StaysOnTheScreenAndClearOfTheKeptPartWheneverThereIsRoom) {
   for (int width = 640; width <= 2560; width += 64) {
     for (int height = 480; height <= 1440; height += 96) {
       const ScreenRect area{0, 0, width, height};
       for (int left = 0; left + kGameWidth <= width; left += 37) {
         for (int top = 0; top + kGameHeight <= height; top += 53) {
           const ScreenRect game = Game(left, top);
-          const ScreenRect placed = PlaceHelp(area, game);
-          ASSERT_FALSE(placed.Intersects(Disc(game)))
-              << "screen " << width << "x" << height << ", game at " << left << "," << top;
+          const ScreenRect kept = DiscAndScore(game);
+          const ScreenRect placed = PlaceBeside(area, game, kept, kHelpWidth, kHelpHeight);
+          const std::string where =
+              "screen " + std::to_string(width) + "x" + std::to_string(height) + ", game at " + std::to_string(left) +
+              "," + std::to_string(top);
+          ASSERT_TRUE(OnTheScreen(placed, area)) << where;
+          const bool room_clear_of_kept = kHelpWidth <= kept.left || kHelpWidth <= width - kept.Right() ||
+                                          kHelpHeight <= kept.top || kHelpHeight <= height - kept.Bottom();
+          if (room_clear_of_kept) {
+            ASSERT_FALSE(placed.Intersects(kept)) << where;
+          }
           const bool room_beside = left >= kHelpWidth || width - game.Right() >= kHelpWidth;
-          if (room_beside && height >= kHelpHeight) {
-            ASSERT_FALSE(placed.Intersects(game)) << "screen " << width << "x" << height << ", game at " << left
-                                                  << "," << top;
-            ASSERT_TRUE(placed.left >= 0 && placed.Right() <= width && placed.top >= 0 && placed.Bottom() <= height);
+          if (room_beside) {
+            ASSERT_FALSE(placed.Intersects(game)) << where;
           }
         }
       }
