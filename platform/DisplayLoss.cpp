@@ -54,9 +54,12 @@ void EndWithoutDisplay() {
 }
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (g_qt_handler != nullptr) g_qt_handler(type, context, message);
-  if (!SaysTheDisplayIsGone(message)) return;
-  g_display_gone = true;
+  const bool gone = SaysTheDisplayIsGone(message);
+  // The Wayland plugin says it on its own thread and again on the main thread: the player reads
+  // it once.
+  const bool said_before = gone && g_display_gone.exchange(true);
+  if (g_qt_handler != nullptr && !said_before) g_qt_handler(type, context, message);
+  if (!gone) return;
   if (OnMainThread()) {
     EndWithoutDisplay();
     return;

@@ -13,6 +13,7 @@
 #include "platform/Thread.h"
 #include "platform/TestSeams.h"
 #include "platform/Window.h"
+#include "platform/WindowSystemChoice.h"
 
 namespace mawarin {
 
@@ -40,6 +41,7 @@ void SaveForSessionManager(QSessionManager&) { SaveForSession(); }
 
 void StartRuntime(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return;
+  WindowSystemChoice::Apply();
   // The screen's own ratio, fractions included: pictures are made once at that ratio (from their
   // twins of twice the pixels) and composed at it.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);

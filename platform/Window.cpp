@@ -28,6 +28,7 @@
 #include "platform/PictureBits.h"
 #include "platform/TestSeams.h"
 #include "platform/Timer.h"
+#include "platform/WaylandToplevel.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowWidget.h"
 
@@ -173,8 +174,12 @@ WindowFrame::WindowFrame(Window& owner) : owner_(&owner), content_(new WindowWid
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(content_);
+  if (WaylandToplevel::Native()) {
+    wayland_ = std::make_unique<WaylandToplevel>(*this, *layout, *content_);
+  } else {
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(content_);
+  }
 }
 
 WindowFrame::~WindowFrame() = default;
@@ -205,6 +210,16 @@ void WindowFrame::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+void WindowFrame::showEvent(QShowEvent* event) {
+  if (wayland_) wayland_->Shown();
+  QWidget::showEvent(event);
+}
+
+void WindowFrame::resizeEvent(QResizeEvent* event) {
+  if (wayland_) wayland_->Resized();
+  QWidget::resizeEvent(event);
+}
+
 void WindowFrame::closeEvent(QCloseEvent* event) {
   // The window decides, through its own closing; Qt only hides what the window closed.
   event->ignore();
@@ -223,6 +238,7 @@ Window::Window(std::int32_t width, std::int32_t height, const std::string& title
   widget_ = &frame_widget_->Content();
   widget_->setFixedSize(width_, height_);
   frame_widget_->setWindowTitle(QString::fromStdString(title_));
+  if (WaylandToplevel* wayland = frame_widget_->Wayland()) wayland->TitleChanged(frame_widget_->windowTitle());
 }
 
 Window::~Window() {
@@ -254,6 +270,7 @@ void Window::SetKeptInView(std::int32_t left, std::int32_t top, std::int32_t wid
 void Window::SetTitle(const std::string& title) {
   title_ = title;
   frame_widget_->setWindowTitle(QString::fromStdString(title));
+  if (WaylandToplevel* wayland = frame_widget_->Wayland()) wayland->TitleChanged(frame_widget_->windowTitle());
 }
 
 void Window::Construct() {
@@ -292,12 +309,19 @@ void Window::ApplyFrame() {
       if (const Ref<Window> window = RefCast<Window>(Ref<Object>(self.lock()))) window->BroughtToFront();
     };
     frame_widget_->ShowMenus(new MenuBarView(bar, frame_widget_, widget_, to_front));
+  } else if (frame_widget_->Wayland() && has_back_color_) {
+    // A frame wider than its content (for its title bar on Wayland) shows one colour throughout.
+    frame_widget_->setPalette(widget_->palette());
   }
   frame_widget_->adjustSize();
   Place();
 }
 
 void Window::Place() {
+  // On Wayland the compositor places every window; the About box belongs to its window through
+  // ShowModal. Help stays a window of its own there: Weston gives a click on a window the
+  // keyboard only while no window of its own lies over it.
+  if (frame_widget_->Wayland()) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();

@@ -3,10 +3,12 @@
 // Inside the platform only: the widgets behind a Window.
 
 #include <QWidget>
+#include <memory>
 
 namespace mawarin {
 
 class MenuBarView;
+class WaylandToplevel;
 class Window;
 
 // The window's content: holds the controls, takes every mouse event of the content and hands it
@@ -37,15 +39,20 @@ class WindowFrame : public QWidget {
   void Orphan();
   void ShowMenus(MenuBarView* menus);
   WindowWidget& Content() { return *content_; }
+  // What the window needs where Qt runs natively on Wayland; empty elsewhere.
+  WaylandToplevel* Wayland() { return wayland_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   Window* owner_;
   WindowWidget* content_;
+  std::unique_ptr<WaylandToplevel> wayland_;
 };
 
 }  // namespace mawarin

@@ -8,7 +8,8 @@ packages="build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk desktop-file-utils
   xvfb xauth xdotool imagemagick x11-utils openbox dbus-daemon pulseaudio pulseaudio-utils
-  strace gdb attr e2fsprogs xfsprogs rsync git libx11-dev libxfixes-dev"
+  strace gdb attr e2fsprogs xfsprogs rsync git libx11-dev libxfixes-dev libxcb1-dev
+  weston qt6-wayland"
 
 missing=""
 for p in $packages; do

@@ -147,17 +147,20 @@ Box DesktopGame::SettledClientBox(WindowId window) {
 std::vector<std::pair<int, int>> DesktopGame::MenuTitleRuns(WindowId window, int content_height, Box& bar) {
   const Box client = SettledClientBox(window);
   bar = {client.x, client.y, client.width, client.height - Device(content_height)};
-  const harness::ScreenImage strip = x_->Grab(bar);
+  return TitleRuns(x_->Grab(bar), Device(8));
+}
+
+std::vector<std::pair<int, int>> DesktopGame::TitleRuns(const harness::ScreenImage& strip, int gap) {
   std::vector<bool> inked(static_cast<std::size_t>(strip.Width()), false);
   for (int x = 0; x < strip.Width(); ++x) {
     for (int y = 0; y < strip.Height(); ++y) {
       if (strip.At(x, y).Luminance() < kEnabledInk) inked[static_cast<std::size_t>(x)] = true;
     }
   }
-  std::vector<std::pair<int, int>> runs = Runs(inked, Device(8));
+  std::vector<std::pair<int, int>> runs = Runs(inked, gap);
   for (auto& [begin, end] : runs) {
-    begin += bar.x;
-    end += bar.x;
+    begin += strip.Area().x;
+    end += strip.Area().x;
   }
   return runs;
 }
@@ -184,11 +187,14 @@ std::vector<DesktopGame::MenuItemShown> DesktopGame::OpenMenu(WindowId window, i
 }
 
 std::vector<DesktopGame::MenuItemShown> DesktopGame::ReadMenu(const Box& popup) {
-  // Let the menu finish drawing: its text is there once two grabs agree.
+  return ItemsShown(SteadyGrab(*x_, popup));
+}
+
+harness::ScreenImage DesktopGame::SteadyGrab(XClient& client, const Box& box) {
   harness::ScreenImage shown;
   harness::WaitUntil(
       [&] {
-        const harness::ScreenImage again = x_->Grab(popup);
+        const harness::ScreenImage again = client.Grab(box);
         const bool same = !shown.Empty() && again.Width() == shown.Width() && [&] {
           for (int y = 0; y < again.Height(); ++y) {
             for (int x = 0; x < again.Width(); ++x) {
@@ -201,6 +207,10 @@ std::vector<DesktopGame::MenuItemShown> DesktopGame::ReadMenu(const Box& popup) 
         return same;
       },
       5s);
+  return shown;
+}
+
+std::vector<DesktopGame::MenuItemShown> DesktopGame::ItemsShown(const harness::ScreenImage& shown) {
   std::vector<bool> inked(static_cast<std::size_t>(shown.Height()), false);
   std::vector<int> darkest(static_cast<std::size_t>(shown.Height()), 255);
   for (int y = 0; y < shown.Height(); ++y) {

@@ -101,6 +101,14 @@ class DesktopGame {
   // Kills the X server under the program, as a display that dies; X() is gone with it.
   bool KillDisplay();
 
+  // The items of a menu as the screen shows it, in `popup` once it has finished drawing.
+  static std::vector<MenuItemShown> ItemsShown(const harness::ScreenImage& popup);
+  // The menu titles in a grab of a menu bar: their runs of ink, joined across gaps up to `gap`,
+  // each as [begin, end) in root coordinates.
+  static std::vector<std::pair<int, int>> TitleRuns(const harness::ScreenImage& bar, int gap);
+  // Grabs `box` until two grabs in a row agree: a menu that has finished drawing.
+  static harness::ScreenImage SteadyGrab(XClient& x, const Box& box);
+
  private:
   // The ink of each title along the bar: its columns, in root coordinates, and the bar.
   std::vector<std::pair<int, int>> MenuTitleRuns(WindowId window, int content_height, Box& bar);

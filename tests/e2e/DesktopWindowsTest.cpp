@@ -20,6 +20,7 @@
 #include "platform/Picture.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
+#include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/TextOnScreen.h"
 #include "tests/harness/WaitUntil.h"
 
@@ -55,28 +56,9 @@ class OnTheDesktop {
     return screen_;
   }
 
-  bool Ready() {
-    return WaitUntil([&] { return Screen().ButtonEnabled(); }, 15s);
-  }
-  // A game is running once the start button has gone grey.
-  bool GameStarted() {
-    return WaitUntil([&] { return !Screen().ButtonEnabled(); }, 10s);
-  }
-  // The disc stands still: drawn at one place for a third of a second (ten ticks).
-  bool DiscStopped() {
-    int last = -1;
-    auto since = std::chrono::steady_clock::now();
-    return WaitUntil(
-        [&] {
-          const int now = Screen().DiscPosition();
-          if (now != last) {
-            last = now;
-            since = std::chrono::steady_clock::now();
-          }
-          return std::chrono::steady_clock::now() - since >= 330ms;
-        },
-        5s);
-  }
+  bool Ready() { return WaitReady([&]() -> GameScreen& { return Screen(); }); }
+  bool GameStarted() { return WaitGameStarted([&]() -> GameScreen& { return Screen(); }); }
+  bool DiscStopped() { return WaitDiscStopped([&]() -> GameScreen& { return Screen(); }); }
   bool Active(WindowId window) {
     return WaitUntil([&] { return game_.X().ActiveWindow() == window; }, 5s);
   }

@@ -106,6 +106,35 @@ void GameScreen::Show(harness::ScreenImage content) {
   }
 }
 
+std::optional<harness::Box> GameScreen::FindContent(const harness::ScreenImage& screen) const {
+  if (ratio_ != 1.0 || !back_) return std::nullopt;
+  const harness::Rgb first = PictureRgb(back_, 0, 0);
+  for (int y = 0; y + kHeight <= screen.Height(); ++y) {
+    for (int x = kFieldLeft; x + kWidth - kFieldLeft <= screen.Width(); ++x) {
+      if (screen.At(x, y).Near(first, 0) && FieldCornersAt(screen, x, y)) {
+        return harness::Box{screen.Area().x + x - kFieldLeft, screen.Area().y + y, kWidth, kHeight};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool GameScreen::FieldCornersAt(const harness::ScreenImage& screen, int left, int top) const {
+  // The four 24-pixel corners of the field lie outside the ring that the mark is drawn on.
+  constexpr int kCorner = 24;
+  constexpr int kField = 192;
+  for (const int cx : {0, kField - kCorner}) {
+    for (const int cy : {0, kField - kCorner}) {
+      for (int y = cy; y < cy + kCorner; y += 3) {
+        for (int x = cx; x < cx + kCorner; x += 3) {
+          if (!screen.At(left + x, top + y).Near(PictureRgb(back_, x, y), 2)) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 harness::Rgb GameScreen::At(int x, int y) const {
   return ratio_ == 1.0 ? content_.At(x, y) : logical_[static_cast<std::size_t>(y * kWidth + x)];
 }

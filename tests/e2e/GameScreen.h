@@ -43,6 +43,10 @@ class GameScreen {
   bool HistoryLineFilled(int line) const;
   // A centred figure of the score panel (0 to 100) whose glyphs begin at row `top`.
   std::optional<int> Figure(int top) const;
+  // Where the content lies on `screen` (in root coordinates), found by the corners of the disc's
+  // field, which nothing else draws over; at ratio 1 only. Empty when it is not in sight.
+  std::optional<harness::Box> FindContent(const harness::ScreenImage& screen) const;
+
   // The position (0 to 31) at which the disc is drawn: the frame of the disc picture, slow or
   // fast row, that the screen matches best.
   int DiscPosition() const;
@@ -54,6 +58,7 @@ class GameScreen {
   double Difference(const Ref<Picture>& picture, int left, int top, int sx, int sy, int w, int h) const;
   double FigureDifference(int top, const std::string& text, double shift) const;
   harness::Rgb At(int x, int y) const;
+  bool FieldCornersAt(const harness::ScreenImage& screen, int left, int top) const;
   void MakeDiscFrames();
 
   double ratio_;

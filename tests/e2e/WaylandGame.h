@@ -1,0 +1,89 @@
+#pragma once
+
+// The built program on a Wayland compositor of its own (Weston nested in a private X server):
+// natively, with no X server named in its environment, or on a session that names both, as
+// GNOME and Plasma with XWayland do. Driven with real pointer and key input through xdotool on
+// the X server that Weston's output is a window of, and read back from that screen.
+//
+// A Wayland client's windows are not X windows: the game's content is found on the screen by its
+// pictures, and the title bar Qt draws above each window by its colour.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/DesktopGame.h"
+#include "tests/e2e/GameScreen.h"
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/NestedWeston.h"
+#include "tests/harness/XClient.h"
+#include "tests/harness/XTools.h"
+
+namespace mawarin::e2e {
+
+class WaylandGame {
+ public:
+  struct Options {
+    std::string name;          // names the folder of this run's logs and screenshots
+    bool x_display_too = false;  // DISPLAY names the X server as well
+  };
+
+  explicit WaylandGame(Options options);
+  ~WaylandGame();
+  WaylandGame(const WaylandGame&) = delete;
+  WaylandGame& operator=(const WaylandGame&) = delete;
+
+  // Empty when the compositor and the program came up (natively: with the game on the
+  // compositor's output); otherwise what went wrong.
+  const std::string& Error() const { return error_; }
+
+  harness::NestedWeston& Compositor() { return *weston_; }
+  XClient& X() { return *x_; }
+  harness::XTools& Tools() { return *tools_; }
+  harness::ChildProcess& Program() { return program_; }
+  GameScreen& Screen() { return screen_; }
+  std::filesystem::path SettingsFile() const { return home_ / "config" / "まわりんの設定"; }
+  std::filesystem::path Artifact(const std::string& file) const { return artifacts_ / file; }
+
+  // Where the game's content shows on the compositor's output now (it moves when the window is
+  // maximised); empty when it is not in sight within the limit.
+  std::optional<Box> FindContent(std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Reads the game's content afresh, where it was found last.
+  GameScreen& Look();
+  const Box& Content() const { return content_; }
+
+  // The frame Qt draws around a window whose content (under its menu bar) is `content`: title
+  // bar, menu bar and content.
+  Box Frame(const Box& content);
+  // The frame of a maximised window: the compositor's output below its panel.
+  Box MaximisedFrame() const;
+  // A click on the maximise button of Qt's title bar of that frame.
+  bool ClickMaximise(const Box& frame);
+
+  bool Click(int x, int y);
+  bool Key(const std::string& keys);
+  // Opens menu `menu` of the window whose frame and content are given, and clicks the item.
+  bool ChooseMenuItem(const Box& frame, const Box& content, int menu, int item);
+
+  // A window that appeared since `before` was grabbed, away from `except` (a window already
+  // there): the box of what changed outside it. Empty when nothing did within the limit.
+  std::optional<Box> NewWindow(const harness::ScreenImage& before, const Box& except,
+                               std::chrono::milliseconds limit = std::chrono::seconds(10));
+  harness::ScreenImage GrabOutput() { return x_->Grab(weston_->Output()); }
+
+ private:
+  std::string error_;
+  std::filesystem::path home_;
+  std::filesystem::path artifacts_;
+  std::unique_ptr<harness::NestedWeston> weston_;
+  std::unique_ptr<XClient> x_;
+  std::unique_ptr<harness::XTools> tools_;
+  harness::ChildProcess program_;
+  GameScreen screen_;
+  Box content_;
+};
+
+}  // namespace mawarin::e2e
