@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "kit/PeriodicTimer.h"
-#include "platform/Microseconds.h"
-#include "platform/Runtime.h"
-#include "platform/Thread.h"
-#include "platform/Timer.h"
+#include "platform/clock/Microseconds.h"
+#include "platform/windows/Runtime.h"
+#include "platform/clock/Thread.h"
+#include "platform/clock/Timer.h"
 
 namespace mawarin {
 namespace {

@@ -29,11 +29,11 @@
 #include "game/MainWindow.h"
 #include "game/Startup.h"
 #include "kit/PeriodicTimer.h"
-#include "platform/Microseconds.h"
-#include "platform/Runtime.h"
+#include "platform/clock/Microseconds.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/clock/Timer.h"
+#include "platform/windows/Window.h"
 #include "tests/harness/PrivateAudioServer.h"
 
 extern char** environ;

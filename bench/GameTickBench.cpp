@@ -14,9 +14,9 @@
 #include "game/GamePanelR.h"
 #include "game/Resources.h"
 #include "kit/SoundPlayer.h"
-#include "platform/Runtime.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 namespace {

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
-#include "platform/Runtime.h"
-#include "platform/Sound.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/pictures/Picture.h"
+#include "platform/windows/Runtime.h"
+#include "platform/sound/Sound.h"
 
 namespace mawarin {
 namespace {

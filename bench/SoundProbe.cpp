@@ -30,11 +30,11 @@
 #include <vector>
 
 #include "kit/PeriodicTimer.h"
-#include "platform/Microseconds.h"
-#include "platform/Runtime.h"
-#include "platform/Sound.h"
+#include "platform/clock/Microseconds.h"
+#include "platform/windows/Runtime.h"
+#include "platform/sound/Sound.h"
 #include "platform/TestSeams.h"
-#include "platform/Timer.h"
+#include "platform/clock/Timer.h"
 #include "tests/harness/PrivateAudioServer.h"
 #include "tests/harness/SoundMatcher.h"
 #include "tests/harness/WaitUntil.h"

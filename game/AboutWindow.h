@@ -4,9 +4,9 @@
 #include <string>
 
 #include "kit/TargetSystemDisplay.h"
-#include "platform/Canvas.h"
-#include "platform/Label.h"
-#include "platform/Window.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Label.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 

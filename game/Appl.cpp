@@ -6,9 +6,9 @@
 #include "game/Resources.h"
 #include "kit/ApplPreferences.h"
 #include "kit/SoundPlayer.h"
-#include "platform/Exceptions.h"
-#include "platform/HandlerBoundary.h"
-#include "platform/Window.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/HandlerBoundary.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Application.h"
-#include "platform/MenuItem.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/MenuItem.h"
 
 namespace mawarin {
 

@@ -8,7 +8,7 @@
 #include "game/Resources.h"
 #include "kit/ApplPreferences.h"
 #include "kit/SoundPlayer.h"
-#include "platform/Thread.h"
+#include "platform/clock/Thread.h"
 
 namespace mawarin {
 

@@ -7,7 +7,7 @@
 #include "game/DateCheckerApril.h"
 #include "game/Resources.h"
 #include "kit/SoundPlayer.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "kit/OffscreenCanvas.h"
-#include "platform/Event.h"
-#include "platform/InputState.h"
-#include "platform/Sound.h"
+#include "platform/base/Event.h"
+#include "platform/windows/InputState.h"
+#include "platform/sound/Sound.h"
 
 namespace mawarin {
 

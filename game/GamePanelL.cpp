@@ -2,7 +2,7 @@
 
 #include "game/Resources.h"
 #include "game/StopPoints.h"
-#include "platform/Graphics.h"
+#include "platform/pictures/Graphics.h"
 
 namespace mawarin {
 

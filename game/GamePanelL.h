@@ -4,7 +4,7 @@
 
 #include "kit/CounterPicture.h"
 #include "kit/OffscreenCanvas.h"
-#include "platform/Picture.h"
+#include "platform/pictures/Picture.h"
 
 namespace mawarin {
 

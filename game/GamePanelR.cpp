@@ -7,7 +7,7 @@
 #include "game/StopPoints.h"
 #include "kit/Int32.h"
 #include "kit/SoundPlayer.h"
-#include "platform/Random.h"
+#include "platform/clock/Random.h"
 
 namespace mawarin {
 

@@ -4,8 +4,8 @@
 
 #include "kit/CounterPicture.h"
 #include "kit/OffscreenCanvas.h"
-#include "platform/Event.h"
-#include "platform/Sound.h"
+#include "platform/base/Event.h"
+#include "platform/sound/Sound.h"
 
 namespace mawarin {
 

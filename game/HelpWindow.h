@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/TabPanel.h"
-#include "platform/TextArea.h"
-#include "platform/Window.h"
+#include "platform/widgets/TabPanel.h"
+#include "platform/widgets/TextArea.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 

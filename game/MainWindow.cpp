@@ -10,8 +10,8 @@
 #include "kit/ApplPreferences.h"
 #include "kit/PictureButton.h"
 #include "kit/SoundPlayer.h"
-#include "platform/Keyboard.h"
-#include "platform/Thread.h"
+#include "platform/windows/Keyboard.h"
+#include "platform/clock/Thread.h"
 
 namespace mawarin {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "kit/PeriodicTimer.h"
-#include "platform/MenuItem.h"
-#include "platform/Window.h"
+#include "platform/windows/MenuItem.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 

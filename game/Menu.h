@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/MenuItem.h"
+#include "platform/windows/MenuItem.h"
 
 namespace mawarin {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/ResourcesFolder.h"
+#include "platform/windows/Application.h"
+#include "platform/files/ResourcesFolder.h"
 
 namespace mawarin {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/MouseCursor.h"
-#include "platform/Picture.h"
-#include "platform/Sound.h"
+#include "platform/pictures/MouseCursor.h"
+#include "platform/pictures/Picture.h"
+#include "platform/sound/Sound.h"
 
 namespace mawarin {
 

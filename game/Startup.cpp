@@ -7,10 +7,10 @@
 #include "game/MainWindow.h"
 #include "game/Menu.h"
 #include "game/Resources.h"
-#include "platform/FileType.h"
-#include "platform/HandlerBoundary.h"
-#include "platform/Runtime.h"
-#include "platform/Window.h"
+#include "platform/files/FileType.h"
+#include "platform/base/HandlerBoundary.h"
+#include "platform/windows/Runtime.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 

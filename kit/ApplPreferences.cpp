@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "kit/ShadowFiler.h"
-#include "platform/HandlerBoundary.h"
-#include "platform/SpecialFolder.h"
-#include "platform/TextInputStream.h"
-#include "platform/TextOutputStream.h"
-#include "platform/Thread.h"
+#include "platform/base/HandlerBoundary.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/files/TextInputStream.h"
+#include "platform/files/TextOutputStream.h"
+#include "platform/clock/Thread.h"
 
 namespace mawarin {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
-#include "platform/Object.h"
+#include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
+#include "platform/base/Object.h"
 
 namespace mawarin {
 

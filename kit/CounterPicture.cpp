@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "kit/Int32.h"
-#include "platform/Graphics.h"
-#include "platform/Thread.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/clock/Thread.h"
 
 namespace mawarin {
 

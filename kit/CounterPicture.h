@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Picture.h"
+#include "platform/base/Object.h"
+#include "platform/pictures/Picture.h"
 
 namespace mawarin {
 

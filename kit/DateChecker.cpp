@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "platform/Today.h"
+#include "platform/clock/Today.h"
 
 namespace mawarin {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Date.h"
-#include "platform/Object.h"
+#include "platform/clock/Date.h"
+#include "platform/base/Object.h"
 
 namespace mawarin {
 

@@ -1,7 +1,7 @@
 #include "kit/OffscreenCanvas.h"
 
 #include "kit/Int32.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 

@@ -1,7 +1,7 @@
 #include "kit/PeriodicThread.h"
 
 #include "kit/PeriodicTimer.h"
-#include "platform/Microseconds.h"
+#include "platform/clock/Microseconds.h"
 
 namespace mawarin {
 

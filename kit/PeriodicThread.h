@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Thread.h"
+#include "platform/base/Object.h"
+#include "platform/clock/Thread.h"
 
 namespace mawarin {
 

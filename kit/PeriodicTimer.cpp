@@ -2,7 +2,7 @@
 
 #include "kit/Int32.h"
 #include "kit/PeriodicThread.h"
-#include "platform/Microseconds.h"
+#include "platform/clock/Microseconds.h"
 
 namespace mawarin {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Thread.h"
-#include "platform/Timer.h"
+#include "platform/base/Event.h"
+#include "platform/base/Object.h"
+#include "platform/clock/Thread.h"
+#include "platform/clock/Timer.h"
 
 namespace mawarin {
 

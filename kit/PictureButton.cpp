@@ -1,8 +1,8 @@
 #include "kit/PictureButton.h"
 
-#include "platform/Color.h"
-#include "platform/Graphics.h"
-#include "platform/InputState.h"
+#include "platform/base/Color.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/windows/InputState.h"
 
 namespace mawarin {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Event.h"
-#include "platform/MouseCursor.h"
-#include "platform/Picture.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/base/Event.h"
+#include "platform/pictures/MouseCursor.h"
+#include "platform/pictures/Picture.h"
 
 namespace mawarin {
 

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/FSpExchangeFiles.h"
-#include "platform/TextEncoding.h"
-#include "platform/Thread.h"
-#include "platform/UnguessableName.h"
+#include "platform/files/exchange/FSpExchangeFiles.h"
+#include "platform/files/TextEncoding.h"
+#include "platform/clock/Thread.h"
+#include "platform/files/UnguessableName.h"
 
 namespace mawarin {
 

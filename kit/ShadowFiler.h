@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/FolderItem.h"
-#include "platform/MemoryBlock.h"
-#include "platform/Object.h"
-#include "platform/TextOutputStream.h"
-#include "platform/WriteLock.h"
+#include "platform/files/FolderItem.h"
+#include "platform/base/MemoryBlock.h"
+#include "platform/base/Object.h"
+#include "platform/files/TextOutputStream.h"
+#include "platform/files/WriteLock.h"
 
 namespace mawarin {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "kit/Int32.h"
-#include "platform/Microseconds.h"
-#include "platform/Thread.h"
+#include "platform/clock/Microseconds.h"
+#include "platform/clock/Thread.h"
 
 namespace mawarin {
 

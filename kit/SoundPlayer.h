@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Sound.h"
+#include "platform/base/Object.h"
+#include "platform/sound/Sound.h"
 
 namespace mawarin {
 

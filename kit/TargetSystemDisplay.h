@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/pictures/Graphics.h"
 
 namespace mawarin {
 

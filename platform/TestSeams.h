@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/base/Object.h"
 
 namespace mawarin {
 class Picture;

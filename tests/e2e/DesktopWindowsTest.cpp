@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/pictures/Picture.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ScreenWaits.h"

@@ -25,9 +25,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/MouseCursor.h"
-#include "platform/Picture.h"
-#include "platform/Runtime.h"
+#include "platform/pictures/MouseCursor.h"
+#include "platform/pictures/Picture.h"
+#include "platform/windows/Runtime.h"
 #include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ProgramWindow.h"

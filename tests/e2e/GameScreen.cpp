@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Graphics.h"
+#include "platform/pictures/Graphics.h"
 
 namespace mawarin::e2e {
 namespace {

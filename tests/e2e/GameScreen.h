@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "tests/harness/ScreenImage.h"
 
 namespace mawarin::e2e {

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
-#include "platform/Runtime.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/pictures/Picture.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
 #include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameScreen.h"

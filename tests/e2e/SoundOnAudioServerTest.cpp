@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "kit/SoundPlayer.h"
-#include "platform/Microseconds.h"
-#include "platform/Sound.h"
+#include "platform/clock/Microseconds.h"
+#include "platform/sound/Sound.h"
 #include "platform/TestSeams.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"

@@ -19,11 +19,11 @@
 #include "game/MainWindow.h"
 #include "game/Startup.h"
 #include "kit/SoundPlayer.h"
-#include "platform/HandlerBoundary.h"
-#include "platform/MenuCommands.h"
-#include "platform/Runtime.h"
+#include "platform/base/HandlerBoundary.h"
+#include "platform/windows/MenuCommands.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 int main(int argc, char** argv) {
   using namespace mawarin;

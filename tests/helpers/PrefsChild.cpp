@@ -15,7 +15,7 @@
 #include <string>
 
 #include "kit/ApplPreferences.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/TestSeams.h"
 
 int main(int argc, char** argv) {

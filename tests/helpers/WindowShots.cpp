@@ -29,8 +29,8 @@
 #include "game/MainWindow.h"
 #include "game/Startup.h"
 #include "kit/ApplPreferences.h"
-#include "platform/MenuCommands.h"
-#include "platform/Runtime.h"
+#include "platform/windows/MenuCommands.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
 
 namespace mawarin {

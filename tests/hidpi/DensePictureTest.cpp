@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/pictures/Picture.h"
 #include "platform/TestSeams.h"
 #include "tests/hidpi/ScreenRatio.h"
 #include "tests/support/Pictures.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/Resources.h"
-#include "platform/MouseCursor.h"
-#include "platform/NativeCursor.h"
-#include "platform/PictureBits.h"
+#include "platform/pictures/MouseCursor.h"
+#include "platform/pictures/internal/NativeCursor.h"
+#include "platform/pictures/internal/PictureBits.h"
 #include "tests/hidpi/ScreenRatio.h"
 #include "tests/support/GameViews.h"
 

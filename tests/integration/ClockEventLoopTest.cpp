@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "kit/PeriodicTimer.h"
-#include "platform/Object.h"
-#include "platform/Runtime.h"
-#include "platform/Thread.h"
+#include "platform/base/Object.h"
+#include "platform/windows/Runtime.h"
+#include "platform/clock/Thread.h"
 
 namespace mawarin {
 namespace {

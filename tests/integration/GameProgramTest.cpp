@@ -10,9 +10,9 @@
 
 #include "game/GameField.h"
 #include "kit/PictureButton.h"
-#include "platform/FolderItem.h"
-#include "platform/Graphics.h"
-#include "platform/Runtime.h"
+#include "platform/files/FolderItem.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/windows/Runtime.h"
 #include "tests/support/GameProgram.h"
 
 namespace mawarin {

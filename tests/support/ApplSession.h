@@ -7,7 +7,7 @@
 #include "game/Resources.h"
 #include "game/Startup.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/TempConfigHome.h"
 
 namespace mawarin::testing {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include "platform/TestSeams.h"
-#include "platform/TextOutputStream.h"
-#include "platform/WriteLock.h"
+#include "platform/files/TextOutputStream.h"
+#include "platform/files/WriteLock.h"
 
 namespace mawarin::testing {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/base/Color.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/pictures/Picture.h"
 
 namespace mawarin::testing {
 

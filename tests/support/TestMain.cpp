@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/Runtime.h"
+#include "platform/windows/Runtime.h"
 
 // Every test binary runs inside one offscreen application, so that timers, pictures and
 // widgets work without a display.

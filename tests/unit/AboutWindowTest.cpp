@@ -7,8 +7,8 @@
 
 #include "game/AboutWindow.h"
 #include "game/Resources.h"
-#include "platform/MenuCommands.h"
-#include "platform/Timer.h"
+#include "platform/windows/MenuCommands.h"
+#include "platform/clock/Timer.h"
 #include "tests/support/ApplSession.h"
 #include "tests/support/FakeInput.h"
 

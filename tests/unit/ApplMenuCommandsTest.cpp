@@ -8,7 +8,7 @@
 #include "game/GameSettings.h"
 #include "kit/ApplPreferences.h"
 #include "kit/SoundPlayer.h"
-#include "platform/MenuCommands.h"
+#include "platform/windows/MenuCommands.h"
 #include "tests/support/ApplSession.h"
 #include "tests/support/TempFolder.h"
 

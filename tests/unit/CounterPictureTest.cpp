@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/CounterPicture.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/support/Pictures.h"
 
 namespace mawarin {

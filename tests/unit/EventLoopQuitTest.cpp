@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
-#include "platform/MenuCommands.h"
-#include "platform/Runtime.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/MenuCommands.h"
+#include "platform/windows/Runtime.h"
+#include "platform/clock/Timer.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/FSpExchangeFiles.h"
-#include "platform/FolderItem.h"
+#include "platform/files/exchange/FSpExchangeFiles.h"
+#include "platform/files/FolderItem.h"
 #include "platform/TestSeams.h"
-#include "platform/TextEncoding.h"
+#include "platform/files/TextEncoding.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
 

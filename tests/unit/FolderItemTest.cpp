@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "platform/Exceptions.h"
-#include "platform/FinderInfo.h"
-#include "platform/FolderItem.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/internal/FinderInfo.h"
+#include "platform/files/FolderItem.h"
 #include "platform/TestSeams.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"

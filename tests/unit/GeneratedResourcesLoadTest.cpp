@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/Resources.h"
-#include "platform/Picture.h"
-#include "platform/Sound.h"
+#include "platform/pictures/Picture.h"
+#include "platform/sound/Sound.h"
 #include "platform/TestSeams.h"
 #include "tests/support/Pictures.h"
 

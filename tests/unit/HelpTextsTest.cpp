@@ -11,7 +11,7 @@
 #include "game/HelpTexts.h"
 #include "game/Menu.h"
 #include "game/Version.h"
-#include "platform/TextFont.h"
+#include "platform/windows/internal/TextFont.h"
 
 namespace mawarin {
 namespace {

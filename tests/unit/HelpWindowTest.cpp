@@ -5,7 +5,7 @@
 
 #include "game/HelpTexts.h"
 #include "game/HelpWindow.h"
-#include "platform/MenuCommands.h"
+#include "platform/windows/MenuCommands.h"
 #include "tests/support/ApplSession.h"
 
 namespace mawarin {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Label.h"
+#include "platform/widgets/Label.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/Pictures.h"
 
 namespace mawarin {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/MemoryBlock.h"
+#include "platform/base/MemoryBlock.h"
 #include "platform/TestSeams.h"
-#include "platform/TextEncoding.h"
+#include "platform/files/TextEncoding.h"
 
 namespace mawarin {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "game/Menu.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 namespace {

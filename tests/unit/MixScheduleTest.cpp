@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/MixSchedule.h"
+#include "platform/sound/internal/MixSchedule.h"
 
 namespace mawarin {
 namespace {

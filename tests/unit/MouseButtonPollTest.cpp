@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/InputState.h"
+#include "platform/windows/InputState.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 
 namespace mawarin {

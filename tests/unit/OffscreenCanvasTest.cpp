@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "kit/OffscreenCanvas.h"
-#include "platform/Runtime.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/Pictures.h"
 

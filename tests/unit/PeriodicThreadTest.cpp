@@ -5,7 +5,7 @@
 
 #include "kit/PeriodicThread.h"
 #include "kit/PeriodicTimer.h"
-#include "platform/Microseconds.h"
+#include "platform/clock/Microseconds.h"
 #include "platform/TestSeams.h"
 #include "tests/support/ManualTime.h"
 

@@ -8,9 +8,9 @@
 
 #include "kit/PeriodicThread.h"
 #include "kit/PeriodicTimer.h"
-#include "platform/Microseconds.h"
+#include "platform/clock/Microseconds.h"
 #include "platform/TestSeams.h"
-#include "platform/Thread.h"
+#include "platform/clock/Thread.h"
 #include "tests/support/ManualTime.h"
 #include "tests/support/ProbeClock.h"
 

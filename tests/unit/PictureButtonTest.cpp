@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "kit/PictureButton.h"
-#include "platform/Exceptions.h"
-#include "platform/MouseCursor.h"
-#include "platform/Runtime.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/MouseCursor.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/Pictures.h"
 

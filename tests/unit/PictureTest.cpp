@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Color.h"
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/base/Color.h"
+#include "platform/base/Exceptions.h"
+#include "platform/pictures/Graphics.h"
+#include "platform/pictures/Picture.h"
 #include "platform/TestSeams.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TempFolder.h"

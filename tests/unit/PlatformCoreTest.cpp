@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/Event.h"
-#include "platform/HandlerBoundary.h"
-#include "platform/Object.h"
+#include "platform/base/Event.h"
+#include "platform/base/HandlerBoundary.h"
+#include "platform/base/Object.h"
 #include "platform/TestSeams.h"
 
 namespace mawarin {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/clock/Random.h"
 #include "platform/TestSeams.h"
 
 namespace mawarin {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/Resources.h"
-#include "platform/Application.h"
+#include "platform/windows/Application.h"
 #include "platform/TestSeams.h"
 #include "tests/support/TempFolder.h"
 

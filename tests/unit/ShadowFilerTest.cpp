@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "kit/ShadowFiler.h"
-#include "platform/Thread.h"
+#include "platform/clock/Thread.h"
 #include "platform/TestSeams.h"
-#include "platform/TextOutputStream.h"
+#include "platform/files/TextOutputStream.h"
 #include "tests/support/Files.h"
 #include "tests/support/ManualTime.h"
 #include "tests/support/TempConfigHome.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/SoundPlayer.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/TestSeams.h"
 #include "tests/support/ManualTime.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SoundSamples.h"
+#include "platform/sound/internal/SoundSamples.h"
 
 namespace mawarin {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "platform/TestSeams.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WavFile.h"

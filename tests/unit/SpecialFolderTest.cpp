@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/SpecialFolder.h"
+#include "platform/files/SpecialFolder.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Runtime.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 namespace {

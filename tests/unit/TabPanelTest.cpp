@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/TabPanel.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/TabPanel.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/Pictures.h"
 
 namespace mawarin {

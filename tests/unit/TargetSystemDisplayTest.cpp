@@ -5,7 +5,7 @@
 #include "game/Resources.h"
 #include "kit/TargetSystemDisplay.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TempFolder.h"
 

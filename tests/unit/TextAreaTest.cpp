@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/TestSeams.h"
-#include "platform/TextArea.h"
-#include "platform/Window.h"
+#include "platform/widgets/TextArea.h"
+#include "platform/windows/Window.h"
 
 namespace mawarin {
 namespace {

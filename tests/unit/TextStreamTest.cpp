@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/TextInputStream.h"
-#include "platform/TextOutputStream.h"
+#include "platform/files/TextInputStream.h"
+#include "platform/files/TextOutputStream.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
 

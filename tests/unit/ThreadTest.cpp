@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/TestSeams.h"
-#include "platform/Thread.h"
+#include "platform/clock/Thread.h"
 #include "tests/support/ManualTime.h"
 
 namespace mawarin {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Runtime.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 
 namespace mawarin {

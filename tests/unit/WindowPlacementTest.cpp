@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/WindowPlacement.h"
+#include "platform/windows/internal/WindowPlacement.h"
 
 namespace mawarin {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WindowSystemChoice.h"
+#include "platform/windows/internal/WindowSystemChoice.h"
 
 namespace mawarin {
 namespace {

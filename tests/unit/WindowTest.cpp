@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Exceptions.h"
-#include "platform/InputState.h"
-#include "platform/Runtime.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/base/Exceptions.h"
+#include "platform/windows/InputState.h"
+#include "platform/windows/Runtime.h"
 #include "platform/TestSeams.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/Pictures.h"
 

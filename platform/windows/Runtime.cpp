@@ -1,0 +1,99 @@
+#include "platform/windows/Runtime.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <memory>
+
+#include "platform/windows/Application.h"
+#include "platform/windows/internal/DisplayLoss.h"
+#include "platform/windows/InputState.h"
+#include "platform/sound/Sound.h"
+#include "platform/windows/internal/StopSignals.h"
+#include "platform/windows/internal/TextFont.h"
+#include "platform/clock/Thread.h"
+#include "platform/TestSeams.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/internal/WindowSystemChoice.h"
+
+namespace mawarin {
+
+namespace {
+
+// Qt's application object, destroyed by StopRuntime only. Reached from exit() instead (a library
+// that ends the program from inside the event loop), its teardown would talk to a display that
+// may be gone: it is left to the end of the process.
+struct QtApplicationHolder {
+  std::unique_ptr<QApplication> application;
+  ~QtApplicationHolder() { static_cast<void>(application.release()); }
+};
+
+QtApplicationHolder g_qt;
+bool g_loop_running = false;
+
+void SaveForSession() {
+  if (const Ref<Application> app = TheApplication()) app->DeliverSessionSave();
+}
+
+// The desktop's session manager asks for the data to be saved, at logout above all.
+void SaveForSessionManager(QSessionManager&) { SaveForSession(); }
+
+}  // namespace
+
+void StartRuntime(int& argc, char** argv) {
+  if (QCoreApplication::instance() != nullptr) return;
+  WindowSystemChoice::Apply();
+  // The screen's own ratio, fractions included: pictures are made once at that ratio (from their
+  // twins of twice the pixels) and composed at it.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  // The menus belong in the game's own window: a menu bar is never offered to a desktop's global
+  // menu, so making one asks the session bus nothing.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  g_qt.application = std::make_unique<QApplication>(argc, argv);
+  WatchForDisplayLoss();
+  UseSystemTypeface();
+  StartFollowingInput();
+  // The program quits when its application says so, not when Qt sees no window left.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(g_qt.application.get(), &QGuiApplication::commitDataRequest, SaveForSessionManager);
+}
+
+bool RuntimeStarted() { return QCoreApplication::instance() != nullptr; }
+
+void StopRuntime() {
+  EndAllThreads();
+  ReleaseOpenWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  StopSoundOutput();
+  g_qt.application.reset();
+}
+
+int RunEventLoop() {
+  // The application may have finished before the loop began: its last window closed at start-up.
+  if (const Ref<Application> app = TheApplication(); app && app->HasClosed()) return 0;
+  // Stop signals wait for the loop, which runs the quitting they ask for.
+  const StopSignals stop_signals;
+  g_loop_running = true;
+  const int exit_code = QCoreApplication::exec();
+  g_loop_running = false;
+  return exit_code;
+}
+
+void QuitEventLoop(int exit_code) {
+  // Outside the loop, Qt's exit would only make every later nested loop (a modal box) return at
+  // once.
+  if (g_loop_running) QCoreApplication::exit(exit_code);
+}
+
+void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+namespace testing {
+
+void AtNextLoopTurn(std::function<void()> action) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
+}
+
+void RequestSessionSave() { SaveForSession(); }
+
+}  // namespace testing
+
+}  // namespace mawarin

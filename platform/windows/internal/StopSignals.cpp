@@ -1,0 +1,65 @@
+#include "platform/windows/internal/StopSignals.h"
+
+#include <signal.h>
+
+#include <QSocketNotifier>
+#include <array>
+#include <cerrno>
+
+#include "platform/windows/Application.h"
+#include "platform/windows/MenuCommands.h"
+
+namespace mawarin {
+
+namespace {
+
+constexpr std::array<int, 3> kStopSignals = {SIGTERM, SIGHUP, SIGINT};
+
+// Where the handler writes; -1 while no object watches.
+volatile sig_atomic_t g_write_end = -1;
+std::array<struct sigaction, kStopSignals.size()> g_former{};
+
+void OnStopSignal(int) {
+  const int saved = errno;
+  // Non-blocking: a pipe already full has said enough.
+  [[maybe_unused]] const ssize_t written = ::write(g_write_end, "!", 1);
+  errno = saved;
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  read_end_ = UniqueFd(ends[0]);
+  write_end_ = UniqueFd(ends[1]);
+  notifier_ = std::make_unique<QSocketNotifier>(read_end_.Get(), QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Arrived(); });
+  g_write_end = write_end_.Get();
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  // Restarted, so that no system call of the program or its libraries fails with EINTR for it.
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &action, &g_former[i]);
+}
+
+StopSignals::~StopSignals() {
+  if (!notifier_) return;
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &g_former[i], nullptr);
+  g_write_end = -1;
+}
+
+void StopSignals::Arrived() {
+  char bytes[64];
+  while (::read(read_end_.Get(), bytes, sizeof bytes) > 0) {
+  }
+  if (quitting_) return;
+  quitting_ = true;
+  QuitApplication();
+  // A window that declined to close keeps the application open; a later signal asks again.
+  const Ref<Application> app = TheApplication();
+  quitting_ = !app || app->HasClosed();
+}
+
+}  // namespace mawarin
