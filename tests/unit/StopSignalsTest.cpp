@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/windows/Application.h"
@@ -66,6 +67,59 @@ TEST_F(StopSignals, MoreSignalsWhileTheQuitSavesDoNotCutItShort) {
   testing::AtNextLoopTurn([] { ::raise(SIGTERM); });
   EXPECT_EQ(RunEventLoop(), 0);
   EXPECT_EQ(app_->saves, 1) << "saved once, to the end";
+}
+
+// A window that declines to close until it is allowed to.
+class StubbornWindow : public Window {
+ public:
+  using Window::Window;
+  bool may_close = false;
+  std::function<void()> on_declined;
+
+ protected:
+  bool Event_CancelClose(bool) override {
+    if (!may_close && on_declined) testing::AtNextLoopTurn(on_declined);
+    return !may_close;
+  }
+};
+
+// The deadline is what still ends a program whose main thread never gets back to the loop; a quit
+// that finishes or is declined must not leave it running.
+TEST_F(StopSignals, TheFirstSetsADeadlineThatAFinishedQuitClears) {
+  unsigned set = 0;
+  testing::AtNextLoopTurn([&set] {
+    ::raise(SIGTERM);
+    set = ::alarm(0);
+    ::alarm(set);
+  });
+  EXPECT_EQ(RunEventLoop(), 0);
+  EXPECT_EQ(set, 10u);
+  EXPECT_EQ(::alarm(0), 0u) << "no deadline left running after the quit";
+}
+
+TEST_F(StopSignals, AQuitAWindowDeclinesClearsTheDeadlineAndALaterSignalAsksAgain) {
+  const auto stubborn = New<StubbornWindow>(60, 40, "stubborn");
+  stubborn->Show();
+  unsigned left_after_declining = 99;
+  stubborn->on_declined = [&] {
+    left_after_declining = ::alarm(0);
+    stubborn->may_close = true;
+    ::raise(SIGHUP);
+  };
+  testing::AtNextLoopTurn([] { ::raise(SIGTERM); });
+  EXPECT_EQ(RunEventLoop(), 0);
+  EXPECT_EQ(left_after_declining, 0u);
+  EXPECT_TRUE(app_->HasClosed());
+  EXPECT_EQ(app_->saves, 1);
+}
+
+TEST_F(StopSignals, AtTheDeadlineTheProgramEndsWithOneLine) {
+  EXPECT_EXIT(
+      {
+        testing::AtNextLoopTurn([] { ::raise(SIGALRM); });
+        RunEventLoop();
+      },
+      ::testing::ExitedWithCode(1), "^mawarin: not ended within 10 s of the stop signal; ending now\n$");
 }
 
 TEST_F(StopSignals, OutsideTheEventLoopTheyAreHandledAsBefore) {

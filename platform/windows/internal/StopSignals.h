@@ -13,7 +13,9 @@ namespace mawarin {
 // this class lives, they no longer end the program at once: the first one quits the application
 // from the event loop as the Quit item does, with its save, and later ones are ignored, so that
 // they never cut that save short. The signal handler only writes a byte into a pipe that the
-// event loop watches. Used inside the platform only; needs the runtime.
+// event loop watches, and sets a deadline (SIGALRM): a program that has not ended ten seconds
+// after the first signal, its main thread held up somewhere, ends then with a line on stderr.
+// Used inside the platform only; needs the runtime.
 class StopSignals {
  public:
   StopSignals();
@@ -23,6 +25,7 @@ class StopSignals {
 
  private:
   void Arrived();
+  static void CancelDeadline();
 
   UniqueFd read_end_;
   UniqueFd write_end_;
