@@ -9,8 +9,9 @@
 // --display-dies the X server is killed after the game in place of the close: the record of the
 // game must be saved all the same. With
 // QT_SCALE_FACTOR set (1.5, 2) the program draws at that screen ratio: the driver reads the screen
-// through it and checks that the pointer's cursor comes at the ratio with its hot spot on the
-// drawing's point. Exits 0 when every check holds; prints what failed otherwise.
+// through it, making its own pictures at the same ratio, and checks that the pointer's cursor
+// comes at the ratio with its hot spot on the drawing's point. Exits 0 when every check holds;
+// prints what failed otherwise.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -212,9 +213,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   char** args = argv + first;
-  // The ratio is the program's; the driver itself reads pictures offscreen at ratio 1.
+  // The ratio is the program's; the driver's own offscreen screen has it too, so that the
+  // pictures it reads the screen against come out as the program makes them.
   const std::string ratio = std::getenv("QT_SCALE_FACTOR") != nullptr ? std::getenv("QT_SCALE_FACTOR") : "";
-  unsetenv("QT_SCALE_FACTOR");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   mawarin::StartRuntime(argc, argv);
   const int result = mawarin::Drive(window_manager, display_dies, args[0], args[1], args[2], ratio);

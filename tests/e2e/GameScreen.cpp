@@ -5,12 +5,19 @@
 #include <limits>
 
 #include "platform/pictures/Graphics.h"
+#include "platform/TestSeams.h"
 
 namespace mawarin::e2e {
 namespace {
 
 constexpr int kFieldLeft = 80;
 constexpr int kPanelRLeft = 272;
+constexpr int kPanelRWidth = 80;
+constexpr int kPanelRHeight = 152;
+constexpr int kPatchAt = 15;  // the patch behind the figures, from the panel's corner both ways
+constexpr int kFigureCentre = 40;
+constexpr int kGlyphs = 11;
+constexpr int kTopFigure = 100;
 constexpr int kDiscAt = 48;
 constexpr int kDiscFrame = 96;
 constexpr int kPositions = 32;
@@ -61,16 +68,18 @@ GameScreen::GameScreen(const std::string& folder, double ratio)
       back_(AsSeen(folder, "BackPict", ratio)),
       button_(AsSeen(folder, "StartBtnPictN", ratio)),
       panel_l_(AsSeen(folder, "PanelLPict", ratio)),
-      patch_r_(AsSeen(folder, "PanelRdPict", ratio)),
-      digits_(AsSeen(folder, "Digit1Pict", ratio)),
       wheel_(Picture::Open(folder + "/WheelPict.png")),
-      dense_patch_r_(Picture::Open(folder + "/PanelRdPict@2x.png")),
-      dense_digits_(Picture::Open(folder + "/Digit1Pict@2x.png")) {
+      patch_r_(Picture::Open(folder + "/PanelRdPict.png")),
+      digits_(Picture::Open(folder + "/Digit1Pict.png")) {
   MakeDiscFrames();
 }
 
 bool GameScreen::Ok() const {
-  return back_ && button_ && panel_l_ && patch_r_ && digits_ && wheel_ && dense_patch_r_ && dense_digits_;
+  if (!back_ || !button_ || !panel_l_ || !wheel_ || !patch_r_ || !digits_) return false;
+  // The digits as this process makes them for its screen: only at the program's ratio are they the
+  // program's.
+  const Ref<Picture> dense = testing::DensePixels(*digits_);
+  return ratio_ == 1.0 ? !dense : dense && dense->Width() == Device(digits_->Width());
 }
 
 int GameScreen::Device(double logical) const { return static_cast<int>(std::lround(logical * ratio_)); }
@@ -199,107 +208,68 @@ bool GameScreen::HistoryLineFilled(int line) const {
   return content_.Width() >= Device(kWidth) && !Shows(panel_l_, 12, top, 12, top, 52, 11);
 }
 
-// How far the screen is from a figure of the score panel, in its worst glyph cell or beside it,
-// as the mean difference per channel.
-//
-// At ratio 1: the glyph strip over the patch, pixel for pixel. At other ratios, what the
-// program's paint makes of the twins: the figure's glyphs over the patch at twice the pixels,
-// sampled at each device pixel's centre from the four nearest twin pixels (a smooth scaling), or
-// at ratio 2 taken one to one. The content may begin between two device rows (a menu bar of 23
-// logical pixels ends at 34.5 at ratio 1.5): `shift` is where the first row read lies below the
-// content's true top, in device pixels.
-double GameScreen::FigureDifference(int top, const std::string& text, double shift) const {
+// What the program paints for a figure: the patch over the score panel, then the glyphs from the
+// digit strip, centred on the panel's column, into the panel's picture; on a screen of another
+// ratio than 1 its dense pixels, which the screen shows one to one.
+std::vector<harness::Rgb> GameScreen::FigurePixels(int top, int value) const {
   const int w = digits_->Width();
-  const int h = digits_->Height() / 11;
-  const int n = static_cast<int>(text.size());
-  const int x0 = static_cast<int>(std::floor(40.0 - (w * n) / 2.0));
-  const int patch_right = 15 + patch_r_->Width();
-  // Cells: before the figure, each glyph, after it; in logical x from the panel's left.
-  std::vector<int> edges = {15};
-  for (int i = 0; i <= n; ++i) edges.push_back(x0 + i * w);
-  edges.push_back(patch_right);
-  const auto cell_of = [&](double x) {
-    for (std::size_t c = 0; c + 1 < edges.size(); ++c) {
-      if (x >= edges[c] && x < edges[c + 1]) return static_cast<int>(c);
-    }
-    return -1;
-  };
-  const auto glyph_in = [&](int cell) { return cell >= 1 && cell <= n ? text[static_cast<std::size_t>(cell - 1)] - '0' : -1; };
-  std::vector<double> sums(edges.size(), 0.0);
-  std::vector<int> counts(edges.size(), 0);
-
-  if (ratio_ == 1.0) {
-    for (int y = top; y < top + h; ++y) {
-      for (int x = 15; x < patch_right; ++x) {
-        const int cell = cell_of(x);
-        const int glyph = glyph_in(cell);
-        const harness::Rgb expected = glyph >= 0 ? PictureRgb(digits_, x - edges[static_cast<std::size_t>(cell)], glyph * h + y - top)
-                                                 : PictureRgb(patch_r_, x - 15, y - 15);
-        sums[static_cast<std::size_t>(cell)] += Distance(At(kPanelRLeft + x, y), expected) / 3.0;
-        ++counts[static_cast<std::size_t>(cell)];
-      }
-    }
-  } else {
-    // The twin's pixel at (u, v), in twin pixels from the panel's top-left corner.
-    const auto twin = [&](int u, int v) {
-      const int cell = cell_of(u / 2);
-      const int glyph = glyph_in(cell);
-      if (glyph >= 0) return PictureRgb(dense_digits_, u - 2 * edges[static_cast<std::size_t>(cell)], 2 * (glyph * h - top) + v);
-      return PictureRgb(dense_patch_r_, u - 30, v - 30);
-    };
-    const int panel_left = Device(kPanelRLeft);
-    for (int dy = static_cast<int>(std::ceil(top * ratio_)) + 1; dy < static_cast<int>((top + h) * ratio_) - 1; ++dy) {
-      for (int dx = static_cast<int>(std::ceil(15 * ratio_)) + 1; dx < static_cast<int>(patch_right * ratio_) - 1; ++dx) {
-        const double u = (dx + 0.5) * 2.0 / ratio_ - 0.5;
-        const double v = (dy + shift + 0.5) * 2.0 / ratio_ - 0.5;
-        const int u0 = static_cast<int>(std::floor(u));
-        const int v0 = static_cast<int>(std::floor(v));
-        const double fu = u - u0;
-        const double fv = v - v0;
-        const harness::Rgb a = twin(u0, v0);
-        const harness::Rgb b = twin(u0 + 1, v0);
-        const harness::Rgb c = twin(u0, v0 + 1);
-        const harness::Rgb d = twin(u0 + 1, v0 + 1);
-        const auto mix = [&](int pa, int pb, int pc, int pd) {
-          return static_cast<int>(std::lround((pa * (1 - fu) + pb * fu) * (1 - fv) + (pc * (1 - fu) + pd * fu) * fv));
-        };
-        const harness::Rgb expected{mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b)};
-        const int cell = cell_of((dx + 0.5) / ratio_);
-        if (cell < 0) continue;
-        sums[static_cast<std::size_t>(cell)] += Distance(content_.At(panel_left + dx, dy), expected) / 3.0;
-        ++counts[static_cast<std::size_t>(cell)];
-      }
-    }
+  const int h = digits_->Height() / kGlyphs;
+  const Ref<Picture> panel = Picture::Create(kPanelRWidth, kPanelRHeight, 32);
+  const Ref<Graphics> g = panel->Graphics();
+  g->DrawPicture(patch_r_, kPatchAt, kPatchAt);
+  const std::string text = std::to_string(value);
+  int x = static_cast<int>(std::floor(kFigureCentre - w * static_cast<int>(text.size()) / 2.0));
+  for (const char digit : text) {
+    g->DrawPicture(digits_, x, top, w, h, 0, (digit - '0') * h, w, h);
+    x += w;
   }
-  double worst = 0.0;
-  for (std::size_t c = 0; c < sums.size(); ++c) {
-    if (counts[c] > 0) worst = std::max(worst, sums[c] / counts[c]);
+  const Ref<Picture> shown = ratio_ == 1.0 ? panel : testing::DensePixels(*panel);
+  std::vector<harness::Rgb> pixels;
+  if (!shown) return pixels;
+  const int right = Device(kPatchAt + patch_r_->Width());
+  for (int y = Device(top); y < Device(top + h); ++y) {
+    for (int dx = Device(kPatchAt); dx < right; ++dx) pixels.push_back(PictureRgb(shown, dx, y));
   }
-  return worst;
+  return pixels;
 }
 
-// The value whose glyphs come closest to the screen, when that is close and no other value comes
-// near it.
+// Whether the screen shows the figure's band, its rows `shift` device rows below where the
+// content's top puts them.
+bool GameScreen::ShowsFigure(const std::vector<harness::Rgb>& pixels, int top, int shift) const {
+  const int left = Device(kPanelRLeft) + Device(kPatchAt);
+  const int width = Device(kPatchAt + patch_r_->Width()) - Device(kPatchAt);
+  const int first_row = Device(top) + shift;
+  const int rows = static_cast<int>(pixels.size()) / width;
+  if (rows == 0 || first_row < 0 || first_row + rows > content_.Height()) return false;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const int x = left + static_cast<int>(i) % width;
+    const int y = first_row + static_cast<int>(i) / width;
+    if (!content_.At(x, y).Near(pixels[i])) return false;
+  }
+  return true;
+}
+
+// The one value whose figure the screen shows. Where the ratio makes the content begin between
+// two device rows (a menu bar of 23 logical pixels ends at 34.5 at ratio 1.5), the program's
+// pixels lie on whole rows next to it: the figure may stand a row above or below.
 std::optional<int> GameScreen::Figure(int top) const {
   if (content_.Width() < Device(kWidth) || content_.Height() < Device(kHeight)) return std::nullopt;
-  int best = -1;
-  double best_difference = std::numeric_limits<double>::max();
-  double second_difference = std::numeric_limits<double>::max();
-  const std::vector<double> shifts = ratio_ == 1.0 ? std::vector<double>{0.0} : std::vector<double>{0.0, 0.5, -0.5};
-  for (int value = 0; value <= 100; ++value) {
-    const std::string text = std::to_string(value);
-    double difference = std::numeric_limits<double>::max();
-    for (const double shift : shifts) difference = std::min(difference, FigureDifference(top, text, shift));
-    if (difference < best_difference) {
-      second_difference = best_difference;
-      best_difference = difference;
-      best = value;
-    } else {
-      second_difference = std::min(second_difference, difference);
+  std::vector<std::vector<harness::Rgb>>& figures = figures_[top];
+  if (figures.empty()) {
+    for (int value = 0; value <= kTopFigure; ++value) figures.push_back(FigurePixels(top, value));
+  }
+  const bool whole = ratio_ == std::floor(ratio_);
+  const std::vector<int> shifts = whole ? std::vector<int>{0} : std::vector<int>{0, -1, 1};
+  std::optional<int> read;
+  for (int value = 0; value <= kTopFigure; ++value) {
+    for (const int shift : shifts) {
+      if (!ShowsFigure(figures[static_cast<std::size_t>(value)], top, shift)) continue;
+      if (read) return std::nullopt;
+      read = value;
+      break;
     }
   }
-  if (best_difference < 3.0 && second_difference > 2.0 * best_difference + 3.0) return best;
-  return std::nullopt;
+  return read;
 }
 
 int GameScreen::DiscPosition() const {
