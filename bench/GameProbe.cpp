@@ -31,7 +31,8 @@
 #include "kit/PeriodicTimer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/clock/Timer.h"
 #include "platform/windows/Window.h"
 #include "tests/harness/PrivateAudioServer.h"
@@ -109,10 +110,10 @@ void PlayMode(bool thread_mode, double seconds, double startup_ms) {
     ++tick;
     if (tick % 1875 == 0) rss_by_minute.push_back(CurrentRssMiB());  // 1875 ticks of 32 ms
     if (window->TheGamePanelR()->IsGameReady()) {
-      testing::SendMouseDown(*window, 312, 172);
-      testing::SendMouseUp(*window, 312, 172);
+      seams::SendMouseDown(*window, 312, 172);
+      seams::SendMouseUp(*window, 312, 172);
     } else if (tick % 3 == 0) {
-      testing::SendKey(*window, "a");
+      seams::SendKey(*window, "a");
     }
   });
 
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
 
   // The probe runs from the build tree, beside the built resources rather than inside the
   // application folder.
-  mawarin::testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+  mawarin::seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
   if (argc > 1 && std::string(argv[1]) == "--startup-child") return mawarin::StartupChild(argc, argv);
 
   const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;

@@ -15,7 +15,7 @@
 #include "game/Resources.h"
 #include "kit/SoundPlayer.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 #include "platform/windows/Window.h"
 
 namespace mawarin {
@@ -128,7 +128,7 @@ BENCHMARK(BM_GameTick)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   mawarin::StartRuntime(argc, argv);
-  mawarin::testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+  mawarin::seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -33,7 +33,7 @@
 #include "platform/clock/Microseconds.h"
 #include "platform/windows/Runtime.h"
 #include "platform/sound/Sound.h"
-#include "platform/TestSeams.h"
+#include "platform/sound/SoundSeams.h"
 #include "platform/clock/Timer.h"
 #include "tests/harness/PrivateAudioServer.h"
 #include "tests/harness/SoundMatcher.h"
@@ -128,11 +128,11 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
       return 1;
     }
   }
-  if (!harness::WaitUntil([] { return testing::CurrentSoundOutput().open; }, 10s)) {
+  if (!harness::WaitUntil([] { return seams::CurrentSoundOutput().open; }, 10s)) {
     std::fprintf(stderr, "sound_probe: the output stream did not open on the private server\n");
     return 1;
   }
-  const testing::SoundOutputState output = testing::CurrentSoundOutput();
+  const seams::SoundOutputState output = seams::CurrentSoundOutput();
   PrivateAudioServer::Recorder recorder(server, work / "monitor.raw");
   if (!recorder.Ok()) {
     std::fprintf(stderr, "sound_probe: cannot record the sink's monitor\n");

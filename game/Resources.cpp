@@ -134,7 +134,7 @@ void ReleaseSoundsAndCursors() {
   for (CursorCache* cache : {&g_button_cursor, &g_wheel1_cursor, &g_wheel2_cursor}) cache->_permacursor.Clear();
 }
 
-namespace testing {
+namespace seams {
 void ForgetLoadedResources() {
   ReleaseSoundsAndCursors();
   for (SoundCache* cache : {&g_sound_vol, &g_silence, &g_stop, &g_end, &g_hit, &g_lock}) cache->loaded = false;
@@ -145,6 +145,6 @@ void ForgetLoadedResources() {
     cache->pic.Clear();
   }
 }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

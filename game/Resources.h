@@ -49,9 +49,9 @@ Ref<MouseCursor> Wheel2Cursor();
 // stay until the process ends.
 void ReleaseSoundsAndCursors();
 
-namespace testing {
+namespace seams {
 // Forgets every loaded resource and every failed sound look-up, so that the next use loads again.
 void ForgetLoadedResources();
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

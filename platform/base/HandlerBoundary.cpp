@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/Exceptions.h"
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
 
 namespace mawarin {
 
@@ -25,8 +25,8 @@ void ReportNotice(const std::string& text) {
   std::fflush(stderr);
 }
 
-namespace testing {
+namespace seams {
 int ReportedExceptionCount() { return g_reported_count; }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

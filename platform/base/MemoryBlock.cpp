@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
 
 namespace mawarin {
 
@@ -72,8 +72,8 @@ void MemoryBlock::SetPString(std::size_t offset, const std::string& value) {
   std::memcpy(bytes_.data() + offset + 1, value.data(), value.size());
 }
 
-namespace testing {
+namespace seams {
 void FailMemoryBlocks(bool fail) { g_fail_allocations = fail; }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

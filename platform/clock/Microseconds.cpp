@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
 namespace mawarin {
 
@@ -17,7 +17,7 @@ double Microseconds() {
   return std::chrono::duration<double, std::micro>(since_epoch).count();
 }
 
-namespace testing {
+namespace seams {
 void SetFakeMicroseconds(double now) {
   g_fake_active = true;
   g_fake_now = now;
@@ -28,6 +28,6 @@ void AdvanceFakeMicroseconds(double delta) {
 }
 void UseRealMicroseconds() { g_fake_active = false; }
 bool FakeMicrosecondsActive() { return g_fake_active; }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

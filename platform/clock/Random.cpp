@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
 namespace mawarin {
 
@@ -20,8 +20,8 @@ double Rnd() {
   return static_cast<double>(Generator()() >> 11) * 0x1.0p-53;
 }
 
-namespace testing {
+namespace seams {
 void SeedRnd(std::uint64_t seed) { Generator().seed(seed); }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

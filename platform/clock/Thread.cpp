@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/HandlerBoundary.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
 #if defined(MAWARIN_ASAN_FIBERS)
 #include <sanitizer/common_interface_defs.h>
@@ -218,10 +218,10 @@ void YieldToNextThread() {
 
 void EndAllThreads() { ThreadScheduler::Get().EndAll(); }
 
-namespace testing {
+namespace seams {
 void SetManualThreads(bool manual) { ThreadScheduler::Get().SetManual(manual); }
 void RunThreadRound() { ThreadScheduler::Get().RunRound(); }
 int LiveThreadCount() { return ThreadScheduler::Get().LiveCount(); }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

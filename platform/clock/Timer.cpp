@@ -8,7 +8,7 @@
 
 #include "platform/base/HandlerBoundary.h"
 #include "platform/clock/Microseconds.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
 namespace mawarin {
 
@@ -128,7 +128,7 @@ void Timer::Fire() {
   RunHandler("Timer.Action", [this] { Event_Action(); });
 }
 
-namespace testing {
+namespace seams {
 void SetManualTimers(bool manual) {
   g_manual_timers = manual;
   TimerDriver::RearmAll();
@@ -153,6 +153,6 @@ int FireActiveTimers() {
   }
   return fired;
 }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
 namespace mawarin {
 
@@ -19,12 +19,12 @@ Date Today() {
   return Date(local.tm_mon + 1, local.tm_mday);
 }
 
-namespace testing {
+namespace seams {
 void SetFakeToday(std::int32_t month, std::int32_t day) {
   g_fake_active = true;
   g_fake_today = Date(month, day);
 }
 void UseRealToday() { g_fake_active = false; }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -4,7 +4,7 @@
 
 namespace mawarin {
 
-// Today by the local clock. Tests may replace it (TestSeams.h).
+// Today by the local clock. Tests may replace it (ClockSeams.h).
 Date Today();
 
 }  // namespace mawarin

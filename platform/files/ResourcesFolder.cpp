@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 
 namespace mawarin {
 
@@ -22,12 +22,12 @@ std::string ResourcesFolder() {
   return folder.string();
 }
 
-namespace testing {
+namespace seams {
 void SetResourcesFolder(const std::string& path) {
   g_fake_active = true;
   g_fake_folder = path;
 }
 void UseRealResourcesFolder() { g_fake_active = false; }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

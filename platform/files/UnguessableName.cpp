@@ -7,7 +7,7 @@
 #include <optional>
 #include <random>
 
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 
 namespace mawarin {
 
@@ -43,8 +43,8 @@ std::string UnguessableName(std::size_t length) {
   return name;
 }
 
-namespace testing {
+namespace seams {
 void SeedUnguessableNames(std::uint64_t seed) { SeededGenerator().emplace(seed); }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

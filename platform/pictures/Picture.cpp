@@ -5,7 +5,7 @@
 
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/internal/PictureBits.h"
-#include "platform/TestSeams.h"
+#include "platform/pictures/PicturesSeams.h"
 
 namespace mawarin {
 
@@ -81,7 +81,7 @@ Ref<Graphics> Picture::Graphics() {
   return graphics_;
 }
 
-namespace testing {
+namespace seams {
 bool SavePicture(const Picture& picture, const std::string& path) {
   return picture.Bits().Image().save(QString::fromStdString(path), "PNG");
 }
@@ -91,6 +91,6 @@ Ref<Picture> DensePixels(const Picture& picture) {
   const PictureBits& bits = picture.Bits();
   return New<Picture>(std::make_unique<PictureBits>(bits.Drawable(bits.DenseScale()).image.copy(), 32, false));
 }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -6,13 +6,13 @@
 
 #include "platform/sound/internal/SoundOutput.h"
 #include "platform/sound/internal/SoundSamples.h"
-#include "platform/TestSeams.h"
+#include "platform/sound/SoundSeams.h"
 
 namespace mawarin {
 
 namespace {
 bool g_recording = false;
-std::vector<testing::PlayedSound> g_recorded;
+std::vector<seams::PlayedSound> g_recorded;
 }  // namespace
 
 // The sound's voice in the output stream; tests make sounds without one.
@@ -54,7 +54,7 @@ void Sound::Play() {
 
 void SystemBeep() {
   if (g_recording) {
-    g_recorded.push_back({testing::kBeepName, 100});
+    g_recorded.push_back({seams::kBeepName, 100});
     return;
   }
   if (QCoreApplication::instance() != nullptr) QApplication::beep();
@@ -62,7 +62,7 @@ void SystemBeep() {
 
 void StopSoundOutput() { SoundOutput::Instance().Shutdown(); }
 
-namespace testing {
+namespace seams {
 void StartRecordingSounds() {
   g_recording = true;
   g_recorded.clear();
@@ -77,6 +77,6 @@ SoundOutputState CurrentSoundOutput() {
   const SoundOutput::State state = SoundOutput::Instance().Current();
   return {state.open, state.driver, state.rate, state.buffer_frames};
 }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -10,7 +10,7 @@
 
 #include "platform/windows/internal/ControlWidget.h"
 #include "platform/base/HandlerBoundary.h"
-#include "platform/TestSeams.h"
+#include "platform/widgets/WidgetsSeams.h"
 #include "platform/windows/internal/TextFont.h"
 
 namespace mawarin {
@@ -107,7 +107,7 @@ void TabPanel::Restyle() {
   tabs.setFont(TextFont(text_font_, text_size_));
 }
 
-namespace testing {
+namespace seams {
 void ClickTab(TabPanel& panel, std::int32_t page) {
   QTabBar& bar = *static_cast<TabPanelWidget&>(*panel.Widget()).Tabs().tabBar();
   const QPointF at = bar.tabRect(page - 1).center();
@@ -117,6 +117,6 @@ void ClickTab(TabPanel& panel, std::int32_t page) {
   QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&bar, &release);
 }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

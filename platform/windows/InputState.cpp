@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/internal/WindowWidget.h"
 
@@ -80,7 +80,7 @@ std::int32_t PointerY(const Window* window) {
   return g_fake_pointer_active ? g_fake_pointer_y : RealPointer(window).y();
 }
 
-namespace testing {
+namespace seams {
 
 namespace {
 void SetFakeButton(bool down) {
@@ -143,6 +143,6 @@ void SendMouseLeave(Window& window) {
   QCoreApplication::sendEvent(&window.Widget(), &event);
 }
 
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -7,7 +7,7 @@ namespace mawarin {
 class Window;
 
 // The state of the input devices at the moment of the call, independent of the events that
-// have been handled so far. Tests may replace it (TestSeams.h).
+// have been handled so far. Tests may replace it (WindowsSeams.h).
 
 // Whether a mouse button is down now.
 bool IsMouseButtonDown();

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <optional>
 
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 
 namespace mawarin {
 
@@ -16,9 +16,9 @@ bool AsyncAltKey() {
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
 }
 
-namespace testing {
+namespace seams {
 void SetAltKey(bool down) { g_fake_alt = down; }
 void UseRealAltKey() { g_fake_alt.reset(); }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -11,7 +11,7 @@
 #include "platform/windows/internal/StopSignals.h"
 #include "platform/windows/internal/TextFont.h"
 #include "platform/clock/Thread.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/internal/WindowSystemChoice.h"
 
@@ -86,7 +86,7 @@ void QuitEventLoop(int exit_code) {
 
 void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-namespace testing {
+namespace seams {
 
 void AtNextLoopTurn(std::function<void()> action) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
@@ -94,6 +94,6 @@ void AtNextLoopTurn(std::function<void()> action) {
 
 void RequestSessionSave() { SaveForSession(); }
 
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

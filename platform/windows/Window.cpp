@@ -26,7 +26,7 @@
 #include "platform/pictures/internal/NativeCursor.h"
 #include "platform/pictures/Picture.h"
 #include "platform/pictures/internal/PictureBits.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/clock/Timer.h"
 #include "platform/windows/internal/WaylandToplevel.h"
 #include "platform/windows/internal/WindowPlacement.h"
@@ -575,7 +575,7 @@ void Window::RouteMouseLeave() {
   Hover(Ref<Control>());
 }
 
-namespace testing {
+namespace seams {
 namespace {
 Ref<Picture> PictureOf(const QImage& image) {
   return New<Picture>(std::make_unique<PictureBits>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), 32));
@@ -618,6 +618,6 @@ void ClickCloseBox(Window& window) {
   QCloseEvent event;
   QCoreApplication::sendEvent(window.Widget().window(), &event);
 }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 using harness::WaitUntil;
 
 std::string TestName() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   std::replace(name.begin(), name.end(), '/', '_');
   return name;
@@ -81,7 +81,7 @@ class OnTheDesktop {
   GameScreen screen_;
 };
 
-class UnderOpenbox : public ::testing::Test {
+class UnderOpenbox : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(desk_.Game().Error(), "");
@@ -149,19 +149,19 @@ TEST_F(UnderOpenbox, TheHelpMenuIsTitledAsTheDesktopTitlesIt) {
 
 // The window's size hints and what the window manager offers for it: a fixed size (minimum and
 // maximum both the window's size), so no maximising.
-::testing::AssertionResult OffersNoMaximising(XClient& x, WindowId window) {
+testing::AssertionResult OffersNoMaximising(XClient& x, WindowId window) {
   const XClient::SizeHints hints = x.NormalHints(window);
   const Box client = x.ClientBox(window);
   const XClient::Size size{client.width, client.height};
   if (!(hints.min == size) || !(hints.max == size)) {
-    return ::testing::AssertionFailure() << "size hints " << hints.min.width << "x" << hints.min.height << " to "
+    return testing::AssertionFailure() << "size hints " << hints.min.width << "x" << hints.min.height << " to "
                                          << hints.max.width << "x" << hints.max.height << " for a window of "
                                          << size.width << "x" << size.height;
   }
   for (const std::string& action : x.AtomNames(window, "_NET_WM_ALLOWED_ACTIONS")) {
-    if (action.find("MAXIMIZE") != std::string::npos) return ::testing::AssertionFailure() << action << " offered";
+    if (action.find("MAXIMIZE") != std::string::npos) return testing::AssertionFailure() << action << " offered";
   }
-  return ::testing::AssertionSuccess();
+  return testing::AssertionSuccess();
 }
 
 // The middle of openbox's maximise button on the window's title bar: the theme draws each button
@@ -283,7 +283,7 @@ TEST_F(UnderOpenbox, EveryWindowCarriesTheProgramsIcon) {
 
 // Whether the disc, once started, turns anticlockwise on the screen: its drawn position counts
 // down. (It turns one position a tick, so between two looks it has gone less than half a turn.)
-::testing::AssertionResult TurnsMirrored(OnTheDesktop& desk) {
+testing::AssertionResult TurnsMirrored(OnTheDesktop& desk) {
   int backward = 0;
   int forward = 0;
   int last = desk.Screen().DiscPosition();
@@ -297,20 +297,20 @@ TEST_F(UnderOpenbox, EveryWindowCarriesTheProgramsIcon) {
         return backward + forward >= 12;
       },
       15s);
-  if (backward >= 11 && forward <= 1) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << backward << " steps back and " << forward << " forward";
+  if (backward >= 11 && forward <= 1) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << backward << " steps back and " << forward << " forward";
 }
 
 // Starts a game with Alt held throughout `start`, letting go once the disc turns.
-::testing::AssertionResult StartWithAltHeld(OnTheDesktop& desk, const std::function<bool()>& start) {
+testing::AssertionResult StartWithAltHeld(OnTheDesktop& desk, const std::function<bool()>& start) {
   const int at_rest = desk.Screen().DiscPosition();
   DesktopGame& game = desk.Game();
-  if (!game.Tools().Xdotool({"keydown", "alt"})) return ::testing::AssertionFailure() << "no Alt";
+  if (!game.Tools().Xdotool({"keydown", "alt"})) return testing::AssertionFailure() << "no Alt";
   const bool started = start();
   const bool turning = WaitUntil([&] { return desk.Screen().DiscPosition() != at_rest; }, 10s);
   game.Tools().Xdotool({"keyup", "alt"});
-  if (!started || !turning) return ::testing::AssertionFailure() << "the disc never started";
-  return ::testing::AssertionSuccess();
+  if (!started || !turning) return testing::AssertionFailure() << "the disc never started";
+  return testing::AssertionSuccess();
 }
 
 // Holding Alt (the Option key) while clicking is openbox's gesture for moving a window, so the
@@ -339,7 +339,7 @@ struct Screen {
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << " x " << s.height << " at ratio " << s.ratio; }
 
-class HelpBesideTheGame : public ::testing::TestWithParam<Screen> {};
+class HelpBesideTheGame : public testing::TestWithParam<Screen> {};
 
 // Guards that help lies wholly on the screen wherever it can (at ratio 1.5 on a 1280 x 1024 screen
 // it opened 104 pixels past the left edge): beside the game where there is room, else clear of
@@ -382,7 +382,7 @@ TEST_P(HelpBesideTheGame, OpensWhollyOnTheScreenAndClearOfTheDiscWhereThereIsRoo
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpBesideTheGame,
-                         ::testing::Values(Screen{1024, 768, 1}, Screen{1280, 1024, 1}, Screen{1920, 1080, 1},
+                         testing::Values(Screen{1024, 768, 1}, Screen{1280, 1024, 1}, Screen{1920, 1080, 1},
                                            Screen{1024, 768, 1.5}, Screen{1280, 1024, 1.5}, Screen{1024, 768, 2},
                                            Screen{1280, 1024, 2}),
                          [](const auto& p) {
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, HelpBesideTheGame,
                                   ratio;
                          });
 
-class AMenuClosedWithEscape : public ::testing::TestWithParam<bool> {};
+class AMenuClosedWithEscape : public testing::TestWithParam<bool> {};
 
 // Guards that a menu opened and closed with Escape leaves the keys with the game window: the stop
 // key still stops the disc and Ctrl+Q still quits, with and without a window manager.
@@ -424,7 +424,7 @@ TEST_P(AMenuClosedWithEscape, LeavesTheStopKeyAndCtrlQToTheGame) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(settings), {}), "0010001") << "saved on the way out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, AMenuClosedWithEscape, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Desktops, AMenuClosedWithEscape, testing::Values(false, true),
                          [](const auto& p) { return p.param ? "UnderOpenbox" : "OnABareDisplay"; });
 
 }  // namespace

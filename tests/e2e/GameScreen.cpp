@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/pictures/Graphics.h"
-#include "platform/TestSeams.h"
+#include "platform/pictures/PicturesSeams.h"
 
 namespace mawarin::e2e {
 namespace {
@@ -78,7 +78,7 @@ bool GameScreen::Ok() const {
   if (!back_ || !button_ || !panel_l_ || !wheel_ || !patch_r_ || !digits_) return false;
   // The digits as this process makes them for its screen: only at the program's ratio are they the
   // program's.
-  const Ref<Picture> dense = testing::DensePixels(*digits_);
+  const Ref<Picture> dense = seams::DensePixels(*digits_);
   return ratio_ == 1.0 ? !dense : dense && dense->Width() == Device(digits_->Width());
 }
 
@@ -223,7 +223,7 @@ std::vector<harness::Rgb> GameScreen::FigurePixels(int top, int value) const {
     g->DrawPicture(digits_, x, top, w, h, 0, (digit - '0') * h, w, h);
     x += w;
   }
-  const Ref<Picture> shown = ratio_ == 1.0 ? panel : testing::DensePixels(*panel);
+  const Ref<Picture> shown = ratio_ == 1.0 ? panel : seams::DensePixels(*panel);
   std::vector<harness::Rgb> pixels;
   if (!shown) return pixels;
   const int right = Device(kPatchAt + patch_r_->Width());

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/pictures/internal/PictureBits.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
+#include "platform/sound/SoundSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/hidpi/ScreenRatio.h"
 #include "tests/support/GameViews.h"
@@ -15,17 +17,17 @@
 namespace mawarin {
 namespace {
 
-using testing::OnScreen;
-using testing::ScreenRatio;
+using test::OnScreen;
+using test::ScreenRatio;
 
-class ReadingTheScreen : public testing::GameViewsTest {
+class ReadingTheScreen : public test::GameViewsTest {
  protected:
   void SetUp() override {
-    testing::ForgetLoadedResources();
-    testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
-    testing::StartRecordingSounds();
-    app_ = New<testing::QuietAppl>();
-    player_ = New<testing::RecordingSoundPlayer>();
+    seams::ForgetLoadedResources();
+    seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+    seams::StartRecordingSounds();
+    app_ = New<test::QuietAppl>();
+    player_ = New<test::RecordingSoundPlayer>();
     player_->tick = &tick_;
     app_->ItsSoundPlayer = player_;
     RegisterApplication(app_);
@@ -43,7 +45,7 @@ class ReadingTheScreen : public testing::GameViewsTest {
   // The content as a screen shows it whose window puts the program's pixels `shift` device rows
   // below the content's top (the rows left over black).
   harness::ScreenImage Content(int shift) {
-    const QImage shown = testing::GrabWindow(*window_)->Bits().Image();
+    const QImage shown = seams::GrabWindow(*window_)->Bits().Image();
     std::vector<harness::Rgb> pixels;
     pixels.reserve(static_cast<std::size_t>(shown.width() * shown.height()));
     for (int y = 0; y < shown.height(); ++y) {

@@ -24,7 +24,7 @@
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/pictures/PicturesSeams.h"
 #include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ProgramWindow.h"
@@ -77,7 +77,7 @@ void CheckInstalledTree(const fs::path& prefix, const fs::path& artifacts) {
   const fs::path entry = prefix / "share/applications/mawarin.desktop";
   Check(RunToEnd({"desktop-file-validate", entry.string()}, artifacts / "desktop-file-validate.txt"),
         "desktop-file-validate accepts the desktop entry");
-  const std::string text = testing::ReadBytes(entry).value_or("");
+  const std::string text = test::ReadBytes(entry).value_or("");
   Check(HasLine(text, "Name=まわりん"), "the entry's name is まわりん");
   Check(text.find("\nGenericName=") != std::string::npos, "the entry has a generic name");
   Check(HasLine(text, "Categories=Game;ArcadeGame;"), "the entry is a game, an arcade game");
@@ -93,7 +93,7 @@ void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
   const Ref<Picture> marked = Picture::Create(80, 40, 32);
   marked->Graphics()->SetForeColor(kMarker);
   marked->Graphics()->FillRect(0, 0, 80, 40);
-  Check(testing::SavePicture(*marked, button.string()), "an installed picture can be marked");
+  Check(seams::SavePicture(*marked, button.string()), "an installed picture can be marked");
 
   harness::VirtualDisplay display({.window_manager = true, .log_folder = artifacts});
   Check(display.Ok(), "a private X display with a window manager comes up" + (display.Ok() ? "" : ": " + display.Error()));

@@ -34,7 +34,7 @@ struct SessionEnd {
 
 void PrintTo(const SessionEnd& end, std::ostream* out) { *out << end.name; }
 
-class TheSessionEnds : public ::testing::TestWithParam<SessionEnd> {};
+class TheSessionEnds : public testing::TestWithParam<SessionEnd> {};
 
 TEST_P(TheSessionEnds, WithTheVolumeChosenInTheFileAndACleanExit) {
   const SessionEnd& end = GetParam();
@@ -63,14 +63,14 @@ TEST_P(TheSessionEnds, WithTheVolumeChosenInTheFileAndACleanExit) {
   if (WIFEXITED(*status)) {
     EXPECT_EQ(WEXITSTATUS(*status), end.exit_status);
   }
-  EXPECT_EQ(testing::ReadBytes(game.SettingsFile()), "00C0001") << "the volume chosen is saved";
-  const std::string log = testing::ReadBytes(game.Artifact("program.log")).value_or("");
+  EXPECT_EQ(test::ReadBytes(game.SettingsFile()), "00C0001") << "the volume chosen is saved";
+  const std::string log = test::ReadBytes(game.Artifact("program.log")).value_or("");
   EXPECT_EQ(log.find("mawarin: "), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, TheSessionEnds,
-    ::testing::Values(SessionEnd{"TheDisplayDies", {}, 1}, SessionEnd{"Logout", {SIGTERM}, 0},
+    testing::Values(SessionEnd{"TheDisplayDies", {}, 1}, SessionEnd{"Logout", {SIGTERM}, 0},
                       SessionEnd{"TheTerminalCloses", {SIGHUP}, 0}, SessionEnd{"CtrlC", {SIGINT}, 0},
                       SessionEnd{"MoreSignalsWhileItSaves", {SIGTERM, SIGINT, SIGHUP, SIGTERM}, 0}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -33,7 +33,7 @@
 #include "kit/SoundPlayer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/sound/Sound.h"
-#include "platform/TestSeams.h"
+#include "platform/sound/SoundSeams.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/harness/PrivateAudioServer.h"
@@ -134,7 +134,7 @@ class Listener {
 // ---------------------------------------------------------------------------------------------
 // The sound player and the platform's sounds, in this process.
 
-class SoundPathTest : public ::testing::Test {
+class SoundPathTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = MakeTempFolder("sound-path");
@@ -162,7 +162,7 @@ class SoundPathTest : public ::testing::Test {
     listener_.reset();
     listener_ = std::make_unique<Listener>(*server_, folder_ / "monitor.raw");
     ASSERT_TRUE(listener_->Ok());
-    ASSERT_TRUE(WaitUntil([] { return testing::CurrentSoundOutput().open; }, 30s)) << "the output did not open";
+    ASSERT_TRUE(WaitUntil([] { return seams::CurrentSoundOutput().open; }, 30s)) << "the output did not open";
     // A stream that has just opened takes a moment before it flows: wait until a click comes through.
     bool flowing = false;
     for (int attempt = 0; attempt < 15 && !flowing; ++attempt) {
@@ -381,7 +381,7 @@ TEST_F(SoundPathTest, ASoundPlayedAgainWhileItStillSoundsStartsOver) {
 TEST_F(SoundPathTest, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndSoundComesBackWithIt) {
   server_->Kill();
   listener_->Stop();
-  EXPECT_TRUE(WaitUntil([] { return !testing::CurrentSoundOutput().open; }, 10s));
+  EXPECT_TRUE(WaitUntil([] { return !seams::CurrentSoundOutput().open; }, 10s));
   double slowest_us = 0.0;
   for (int i = 0; i < 20; ++i) {
     const double before = Microseconds();
@@ -400,7 +400,7 @@ TEST_F(SoundPathTest, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndSoundComesBac
 // ---------------------------------------------------------------------------------------------
 // The built program under openbox on a private display, played with xdotool.
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = MakeTempFolder("sound-program");
@@ -423,7 +423,7 @@ class ProgramTest : public ::testing::Test {
 
   // Starts the program, its sounds going where `audio` says.
   void StartProgram(std::map<std::string, std::string> audio) {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     game_ = std::make_unique<e2e::DesktopGame>(
         e2e::DesktopGame::Options{.name = "Sound" + name, .environment = std::move(audio)});
     ASSERT_EQ(game_->Error(), "");

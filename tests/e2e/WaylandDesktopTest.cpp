@@ -30,7 +30,7 @@ constexpr int kButtonsFromRight = 77;
 constexpr int kWholeAboutTitle = 8 * 14 - 6;
 
 std::string TestName() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   return std::string(info->test_suite_name()) + "." + info->name();
 }
 
@@ -39,7 +39,7 @@ std::string ReadFile(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class NativelyOnWayland : public ::testing::Test {
+class NativelyOnWayland : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(game_.Error(), "");

@@ -22,7 +22,11 @@
 #include "platform/base/HandlerBoundary.h"
 #include "platform/windows/MenuCommands.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
+#include "platform/clock/ClockSeams.h"
+#include "platform/files/FilesSeams.h"
+#include "platform/sound/SoundSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 
 int main(int argc, char** argv) {
@@ -37,26 +41,26 @@ int main(int argc, char** argv) {
   // Its sounds are only recorded: an audio device it cannot find would be one more report.
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   StartRuntime(argc, argv);
-  testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
-  testing::SetFakeMicroseconds(10'000'000.0);
-  testing::SetManualTimers(true);
-  testing::SetManualThreads(true);
-  testing::StartRecordingSounds();
+  seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+  seams::SetFakeMicroseconds(10'000'000.0);
+  seams::SetManualTimers(true);
+  seams::SetManualThreads(true);
+  seams::StartRecordingSounds();
 
   RunHandler("start-up", [] { Startup(); });
   for (int tick = 0; tick < ticks; ++tick) {
-    testing::AdvanceFakeMicroseconds(32'000.0);
-    testing::FireActiveTimers();
+    seams::AdvanceFakeMicroseconds(32'000.0);
+    seams::FireActiveTimers();
   }
   if (argc >= 3) SelectMenuItem(App()->MenuBar()->FindItem("GameMenuSoundVol", std::atoi(argv[2])));
   if (lose_display) {
-    testing::LoseDisplay(std::string(argv[4]) == "wayland");
+    seams::LoseDisplay(std::string(argv[4]) == "wayland");
     RunEventLoop();
   }
-  if (Ref<Window> window = WindowAt(0)) testing::ClickCloseBox(*window);
+  if (Ref<Window> window = WindowAt(0)) seams::ClickCloseBox(*window);
 
-  for (const testing::PlayedSound& sound : testing::RecordedSounds()) std::printf("played %s\n", sound.name.c_str());
-  std::printf("reported %d\n", testing::ReportedExceptionCount());
+  for (const seams::PlayedSound& sound : seams::RecordedSounds()) std::printf("played %s\n", sound.name.c_str());
+  std::printf("reported %d\n", seams::ReportedExceptionCount());
   Finalize();
   StopRuntime();
   return 0;

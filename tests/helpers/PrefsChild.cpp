@@ -16,7 +16,7 @@
 
 #include "kit/ApplPreferences.h"
 #include "platform/base/Exceptions.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 
 int main(int argc, char** argv) {
   bool hold = false;
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--hold") == 0) {
       hold = true;
     } else if (std::strcmp(argv[i], "--name-seed") == 0 && i + 1 < argc) {
-      mawarin::testing::SeedUnguessableNames(std::strtoull(argv[++i], nullptr, 10));
+      mawarin::seams::SeedUnguessableNames(std::strtoull(argv[++i], nullptr, 10));
     } else {
       bad = 1;
     }

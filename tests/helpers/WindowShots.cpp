@@ -31,32 +31,37 @@
 #include "kit/ApplPreferences.h"
 #include "platform/windows/MenuCommands.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
+#include "platform/files/FilesSeams.h"
+#include "platform/pictures/PicturesSeams.h"
+#include "platform/sound/SoundSeams.h"
+#include "platform/widgets/WidgetsSeams.h"
+#include "platform/windows/WindowsSeams.h"
 
 namespace mawarin {
 namespace {
 
 bool Save(const Ref<Picture>& picture, const std::string& path) {
-  if (testing::SavePicture(*picture, path)) return true;
+  if (seams::SavePicture(*picture, path)) return true;
   std::fprintf(stderr, "cannot write %s\n", path.c_str());
   return false;
 }
 
-bool Save(Window& window, const std::string& path) { return Save(testing::GrabWindow(window), path); }
+bool Save(Window& window, const std::string& path) { return Save(seams::GrabWindow(window), path); }
 
 // The game window on a fake clock, ticked by hand, and a player who stops the disc a chosen
 // number of steps after each mark appears.
 class ScriptedGame {
  public:
   ScriptedGame() {
-    testing::SetFakeMicroseconds(10'000'000.0);
-    testing::SetManualTimers(true);
-    testing::SetManualThreads(true);
-    testing::SeedRnd(7);
-    testing::SetFakePointer(0, 0);
-    testing::SetFakeMouseButtonDown(false);
-    testing::SetAltKey(false);
-    testing::StartRecordingSounds();
+    seams::SetFakeMicroseconds(10'000'000.0);
+    seams::SetManualTimers(true);
+    seams::SetManualThreads(true);
+    seams::SeedRnd(7);
+    seams::SetFakePointer(0, 0);
+    seams::SetFakeMouseButtonDown(false);
+    seams::SetAltKey(false);
+    seams::StartRecordingSounds();
     // A record from earlier games.
     ApplPreferences prefs("まわりんの設定", "MWRN");
     prefs.SetData("10641");
@@ -70,8 +75,8 @@ class ScriptedGame {
   MainWindow& Window() const { return *window_; }
 
   void Tick() {
-    testing::AdvanceFakeMicroseconds(32'000.0);
-    testing::FireActiveTimers();
+    seams::AdvanceFakeMicroseconds(32'000.0);
+    seams::FireActiveTimers();
   }
 
   // Starts a game, then plays one stop for each (turns, steps past the mark) pair: the key goes
@@ -85,7 +90,7 @@ class ScriptedGame {
       // The mark first shows 14 steps ahead of the arrow; the disc takes one more step after
       // the key.
       for (int i = 0; i < 13 + 32 * turns + past; ++i) Tick();
-      testing::SendKey(Window(), "a");
+      seams::SendKey(Window(), "a");
       while (Window().TheGameField()->IsWheelActive()) Tick();
     }
     WaitForMark();
@@ -95,7 +100,7 @@ class ScriptedGame {
  private:
   // Whether the mark's amber shows on the ring around the disc, in the window's device pixels.
   bool MarkShown() const {
-    const Ref<Picture> screen = testing::GrabWindow(Window());
+    const Ref<Picture> screen = seams::GrabWindow(Window());
     const double ratio = screen->Width() / static_cast<double>(Window().Width());
     for (int a = 0; a < 256; ++a) {
       const double angle = a * 2.0 * std::numbers::pi / 256.0;
@@ -122,18 +127,18 @@ int WriteShots(const std::string& folder) {
   {
     ScriptedGame game;
     game.Play({{16, 13}, {12, 9}, {0, 0}, {10, 5}, {1, 1}, {11, 4}, {0, 2}, {13, 11}});
-    ok = Save(testing::GrabWholeWindow(game.Window()), folder + "/main.png") && ok;
+    ok = Save(seams::GrabWholeWindow(game.Window()), folder + "/main.png") && ok;
   }
   Ref<HelpWindow> help = implicit::HelpWindow();
   help->Show();
   for (std::int32_t page = 1; page <= kHelpPageCount; ++page) {
-    testing::ClickTab(*help->TabPanel1(), page);
+    seams::ClickTab(*help->TabPanel1(), page);
     ok = Save(*help, folder + "/help-" + std::to_string(page) + ".png") && ok;
   }
   Ref<AboutWindow> about = implicit::AboutWindow();
   about->Show();
   ok = Save(*about, folder + "/about.png") && ok;
-  testing::SendMouseMove(*about, 30, 30);
+  seams::SendMouseMove(*about, 30, 30);
   ok = Save(*about, folder + "/about-logo.png") && ok;
   return ok ? 0 : 1;
 }
@@ -160,7 +165,7 @@ int main(int argc, char** argv) {
   // gets to start it. The shots need no bus.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   StartRuntime(argc, argv);
-  testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+  seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
   NewAppInstance();
   ApplicationAddMenuHandlers();
   const int result = show ? ShowUntilEnded(std::atoi(argv[2])) : WriteShots(argv[1]);

@@ -7,7 +7,7 @@
 
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
-#include "platform/TestSeams.h"
+#include "platform/pictures/PicturesSeams.h"
 #include "tests/hidpi/ScreenRatio.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TempFolder.h"
@@ -15,14 +15,14 @@
 namespace mawarin {
 namespace {
 
-using testing::AllOf;
-using testing::DensePixels;
-using testing::Fill;
-using testing::kBlack;
-using testing::kWhite;
-using testing::OnScreen;
-using testing::PixelOf;
-using testing::SolidPicture;
+using test::FilledWith;
+using seams::DensePixels;
+using test::Fill;
+using test::kBlack;
+using test::kWhite;
+using test::OnScreen;
+using test::PixelOf;
+using test::SolidPicture;
 
 constexpr Color kRed = RGB(220, 0, 0);
 constexpr Color kGreen = RGB(0, 200, 0);
@@ -36,8 +36,8 @@ struct DeviceRect {
 DeviceRect OnScreen(int x, int y, int width, int height) {
   return {OnScreen(x), OnScreen(y), OnScreen(x + width) - OnScreen(x), OnScreen(y + height) - OnScreen(y)};
 }
-bool AllOf(const Ref<Picture>& picture, const DeviceRect& r, Color color) {
-  return testing::AllOf(picture, r.x, r.y, r.width, r.height, color);
+bool FilledWith(const Ref<Picture>& picture, const DeviceRect& r, Color color) {
+  return test::FilledWith(picture, r.x, r.y, r.width, r.height, color);
 }
 
 // Saves an image as a picture file: opaque files as plain RGB, as the resource generator writes
@@ -64,7 +64,7 @@ void FillImage(QImage& image, int x, int y, int width, int height, QRgb color) {
 // A strip of two 4 × 4 frames saved as a picture file with a twin of twice the pixels, whose
 // frames have other colours, so that a pixel tells which density it came from: plain frames red
 // and green, dense frames blue and yellow.
-class TwinFiles : public ::testing::Test {
+class TwinFiles : public testing::Test {
  protected:
   TwinFiles() {
     QImage plain = Solid(8, 4, qRgb(220, 0, 0));
@@ -79,7 +79,7 @@ class TwinFiles : public ::testing::Test {
   std::string Path(const std::string& name) const { return folder_.File(name); }
 
  private:
-  testing::TempFolder folder_;
+  test::TempFolder folder_;
 };
 
 TEST(DensePictures, AreMadeAtTheScreensRatioExceptMasks) {
@@ -89,11 +89,11 @@ TEST(DensePictures, AreMadeAtTheScreensRatioExceptMasks) {
     EXPECT_EQ(picture->Width(), 10);
     EXPECT_EQ(picture->Height(), 6);
     const Ref<Picture> dense = DensePixels(*picture);
-    if (testing::ScreenIsDense()) {
+    if (test::ScreenIsDense()) {
       ASSERT_TRUE(dense) << "depth " << depth;
       EXPECT_EQ(dense->Width(), OnScreen(10));
       EXPECT_EQ(dense->Height(), OnScreen(6));
-      EXPECT_TRUE(testing::AllOf(dense, 0, 0, OnScreen(10), OnScreen(6), kWhite));
+      EXPECT_TRUE(test::FilledWith(dense, 0, 0, OnScreen(10), OnScreen(6), kWhite));
     } else {
       EXPECT_FALSE(dense) << "depth " << depth;
     }
@@ -114,13 +114,13 @@ TEST_F(TwinFiles, DrawingTakesTheSameLogicalRectanglesAtBothDensities) {
   target->Graphics()->FillRect(12, 1, 2, 3);
 
   // Pixel reads see the plain pixels, wherever the program runs.
-  EXPECT_TRUE(AllOf(target, 3, 5, 4, 4, kGreen));
-  EXPECT_TRUE(AllOf(target, 12, 1, 2, 3, kRed));
+  EXPECT_TRUE(FilledWith(target, 3, 5, 4, 4, kGreen));
+  EXPECT_TRUE(FilledWith(target, 12, 1, 2, 3, kRed));
   EXPECT_EQ(PixelOf(target, 2, 5), kWhite);
   EXPECT_EQ(PixelOf(target, 7, 9), kWhite);
 
   const Ref<Picture> dense = DensePixels(*target);
-  if (!testing::ScreenIsDense()) {
+  if (!test::ScreenIsDense()) {
     EXPECT_FALSE(dense);
     return;
   }
@@ -128,8 +128,8 @@ TEST_F(TwinFiles, DrawingTakesTheSameLogicalRectanglesAtBothDensities) {
   ASSERT_TRUE(dense);
   const DeviceRect frame = OnScreen(3, 5, 4, 4);
   const DeviceRect fill = OnScreen(12, 1, 2, 3);
-  EXPECT_TRUE(AllOf(dense, frame, kYellow));
-  EXPECT_TRUE(AllOf(dense, fill, kRed));
+  EXPECT_TRUE(FilledWith(dense, frame, kYellow));
+  EXPECT_TRUE(FilledWith(dense, fill, kRed));
   EXPECT_EQ(PixelOf(dense, frame.x - 1, frame.y), kWhite);
   EXPECT_EQ(PixelOf(dense, frame.x, frame.y - 1), kWhite);
   EXPECT_EQ(PixelOf(dense, frame.x + frame.width, frame.y + frame.height - 1), kWhite);
@@ -145,14 +145,14 @@ TEST_F(TwinFiles, WithoutATwinOfTheRightSizeThePlainPixelsStandIn) {
   target->Graphics()->DrawPicture(odd, 0, 0);
   const Ref<Picture> dense = DensePixels(*target);
   if (!dense) return;
-  if (testing::ScreenRatio() == 2.0) {
+  if (test::ScreenRatio() == 2.0) {
     // Each plain pixel as a block of 2 × 2.
-    EXPECT_TRUE(AllOf(dense, OnScreen(0, 0, 4, 4), kRed));
-    EXPECT_TRUE(AllOf(dense, OnScreen(4, 0, 4, 4), kGreen));
+    EXPECT_TRUE(FilledWith(dense, OnScreen(0, 0, 4, 4), kRed));
+    EXPECT_TRUE(FilledWith(dense, OnScreen(4, 0, 4, 4), kGreen));
   } else {
     // Scaled smoothly: the colours meet in a blend, and away from it they are whole.
-    EXPECT_TRUE(AllOf(dense, OnScreen(0, 0, 3, 4), kRed));
-    EXPECT_TRUE(AllOf(dense, OnScreen(5, 0, 3, 4), kGreen));
+    EXPECT_TRUE(FilledWith(dense, OnScreen(0, 0, 3, 4), kRed));
+    EXPECT_TRUE(FilledWith(dense, OnScreen(5, 0, 3, 4), kGreen));
   }
 }
 
@@ -166,8 +166,8 @@ TEST_F(TwinFiles, WhiteIsSeeThroughAtBothDensities) {
   EXPECT_EQ(PixelOf(target, 1, 1), kBlue);
   EXPECT_EQ(PixelOf(stamp, 0, 0), kWhite) << "a see-through picture still reads white";
   if (const Ref<Picture> dense = DensePixels(*target)) {
-    EXPECT_TRUE(AllOf(dense, OnScreen(0, 0, 4, 1), kRed));
-    EXPECT_TRUE(AllOf(dense, OnScreen(1, 1, 2, 2), kBlue));
+    EXPECT_TRUE(FilledWith(dense, OnScreen(0, 0, 4, 1), kRed));
+    EXPECT_TRUE(FilledWith(dense, OnScreen(1, 1, 2, 2), kBlue));
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(TwinFiles, TransparencyComesAndGoesAroundDrawingAndReading) {
       const Ref<Picture> under = SolidPicture(4, 4, kRed);
       under->Graphics()->DrawPicture(picture, 0, 0);
       if (const Ref<Picture> dense = DensePixels(*under)) {
-        const int middle = static_cast<int>((x + 0.5) * testing::ScreenRatio());
+        const int middle = static_cast<int>((x + 0.5) * test::ScreenRatio());
         EXPECT_EQ(PixelOf(dense, middle, 1), PixelOf(under, x, 0)) << "dense at " << x;
       }
       return PixelOf(under, x, 0);
@@ -263,7 +263,7 @@ TEST_F(TwinFiles, AOneBitCopyFollowsThePlainPixels) {
   mask->Graphics()->SetUseOldRenderer(true);
   mask->Graphics()->DrawPicture(strip, 0, 0);
   // Red and green both come out darker than the middle grey: black.
-  EXPECT_TRUE(AllOf(mask, 0, 0, 8, 4, testing::kBlack));
+  EXPECT_TRUE(FilledWith(mask, 0, 0, 8, 4, test::kBlack));
   EXPECT_FALSE(DensePixels(*mask));
 }
 

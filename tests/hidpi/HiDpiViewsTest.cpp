@@ -8,9 +8,13 @@
 #include <string>
 
 #include "game/Resources.h"
+#include "platform/files/FilesSeams.h"
 #include "platform/pictures/MouseCursor.h"
+#include "platform/pictures/PicturesSeams.h"
 #include "platform/pictures/internal/NativeCursor.h"
 #include "platform/pictures/internal/PictureBits.h"
+#include "platform/sound/SoundSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "tests/hidpi/ScreenRatio.h"
 #include "tests/support/GameViews.h"
 
@@ -19,10 +23,10 @@
 namespace mawarin {
 namespace {
 
-using testing::DensePixels;
-using testing::OnScreen;
-using testing::ScreenIsDense;
-using testing::ScreenRatio;
+using seams::DensePixels;
+using test::OnScreen;
+using test::ScreenIsDense;
+using test::ScreenRatio;
 
 std::string Resource(const std::string& name) { return std::string(MAWARIN_RESOURCES_DIR) + "/" + name; }
 
@@ -51,14 +55,14 @@ bool SameRegion(const QImage& shown, int left, int top, const QImage& expected) 
   return shown.copy(left, top, expected.width(), expected.height()) == expected.copy().convertToFormat(shown.format());
 }
 
-class HiDpiViews : public testing::GameViewsTest {
+class HiDpiViews : public test::GameViewsTest {
  protected:
   void SetUp() override {
-    testing::ForgetLoadedResources();
-    testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
-    testing::StartRecordingSounds();
-    app_ = New<testing::QuietAppl>();
-    player_ = New<testing::RecordingSoundPlayer>();
+    seams::ForgetLoadedResources();
+    seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+    seams::StartRecordingSounds();
+    app_ = New<test::QuietAppl>();
+    player_ = New<test::RecordingSoundPlayer>();
     player_->tick = &tick_;
     app_->ItsSoundPlayer = player_;
     RegisterApplication(app_);
@@ -97,7 +101,7 @@ TEST_F(HiDpiViews, EachViewsPictureHasTheScreensDensityAndTheSameLogicalSize) {
 TEST_F(HiDpiViews, PlainPixelsHoldThePlainPicturesAndDensePixelsTheirTwins) {
   panel_l_->StartLine();
   panel_l_->DisplayLine(16, 13);
-  const std::int32_t top = testing::ProbePanelL::LineTop(1);
+  const std::int32_t top = test::ProbePanelL::LineTop(1);
 
   const Ref<Picture> panel = Picture::Open(Resource("PanelLPict.png"));
   const Ref<Picture> line = ExpectedLine("", 1, 16, 13, 0);
@@ -106,7 +110,7 @@ TEST_F(HiDpiViews, PlainPixelsHoldThePlainPicturesAndDensePixelsTheirTwins) {
   EXPECT_TRUE(SameRegion(plain, 12, top, PixelsOf(line)));
   EXPECT_TRUE(SameRegion(plain, 0, 0, PixelsOf(panel).copy(0, 0, 80, top)));
   for (std::int32_t x = 0; x < 52; ++x) {
-    EXPECT_EQ(testing::PixelOf(panel_l_->OffscreenPicture, 12 + x, top + 5), testing::PixelOf(line, x, 5)) << x;
+    EXPECT_EQ(test::PixelOf(panel_l_->OffscreenPicture, 12 + x, top + 5), test::PixelOf(line, x, 5)) << x;
   }
 
   const Ref<Picture> dense = DensePixels(*panel_l_->OffscreenPicture);
@@ -141,7 +145,7 @@ TEST_F(HiDpiViews, PlainPixelsHoldThePlainPicturesAndDensePixelsTheirTwins) {
 TEST_F(HiDpiViews, TheScreenShowsTheViewsAtItsRatio) {
   panel_l_->StartLine();
   panel_l_->DisplayLine(12, 9);
-  const QImage shown = PixelsOf(testing::GrabWindow(*window_));
+  const QImage shown = PixelsOf(seams::GrabWindow(*window_));
   ASSERT_EQ(shown.size(), QSize(OnScreen(352), OnScreen(192)));
   const QImage history = shown.copy(0, 0, OnScreen(80), OnScreen(192)).convertToFormat(QImage::Format_RGB32);
   const QImage disc = shown.copy(OnScreen(80), 0, OnScreen(192), OnScreen(192)).convertToFormat(QImage::Format_RGB32);

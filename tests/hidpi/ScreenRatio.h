@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <cmath>
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // The screen's device pixel ratio that this run of the tests got (QT_SCALE_FACTOR).
 inline double ScreenRatio() { return qApp->devicePixelRatio(); }
@@ -11,4 +11,4 @@ inline bool ScreenIsDense() { return ScreenRatio() > 1.0; }
 // A length of logical pixels in device pixels on this screen.
 inline int OnScreen(int logical) { return static_cast<int>(std::lround(logical * ScreenRatio())); }
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

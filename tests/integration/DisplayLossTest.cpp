@@ -16,13 +16,13 @@ namespace {
 TEST(DisplayLoss, TheProgramSavesAsTheQuitItemDoesAndEndsAsThePluginWould) {
   for (const char* plugin : {"x11", "wayland"}) {
     SCOPED_TRACE(plugin);
-    testing::TempConfigHome home;
-    const testing::Outcome o =
-        testing::RunProgram({MAWARIN_GAME_CHILD, "40", "2", "--lose-display", plugin},
+    test::TempConfigHome home;
+    const test::Outcome o =
+        test::RunProgram({MAWARIN_GAME_CHILD, "40", "2", "--lose-display", plugin},
                             {"QT_QPA_PLATFORM=offscreen"}, home.Home() / "game.out");
     EXPECT_TRUE(o.exited) << "no crash: " << o.output;
     EXPECT_EQ(o.code, 1) << o.output;
-    EXPECT_EQ(testing::ReadBytes(home.Config() / "まわりんの設定"), "00C0001") << o.output;
+    EXPECT_EQ(test::ReadBytes(home.Config() / "まわりんの設定"), "00C0001") << o.output;
     EXPECT_EQ(o.output.find("mawarin: "), std::string::npos) << "nothing went wrong: " << o.output;
   }
 }

@@ -10,20 +10,23 @@
 
 #include "game/GameField.h"
 #include "kit/PictureButton.h"
+#include "platform/base/BaseSeams.h"
 #include "platform/files/FolderItem.h"
 #include "platform/pictures/Graphics.h"
+#include "platform/sound/SoundSeams.h"
 #include "platform/windows/Runtime.h"
+#include "platform/windows/WindowsSeams.h"
 #include "tests/support/GameProgram.h"
 
 namespace mawarin {
 namespace {
 
-using testing::GameProgram;
+using test::GameProgram;
 
 // What a player sees: whether a mark stands on the ring around the disc. The ring lies between
 // the disc's edge and the field's background, so any change there from the background is a mark.
 bool MarkShown(GameProgram& program) {
-  const Ref<Picture> shot = testing::GrabWindow(*program.Window());
+  const Ref<Picture> shot = seams::GrabWindow(*program.Window());
   const Ref<Picture> back = BackPict();
   constexpr double kRingRadius = 57.0;
   for (int a = 0; a < 128; ++a) {
@@ -36,8 +39,8 @@ bool MarkShown(GameProgram& program) {
 }
 
 void PressStartButton(GameProgram& program) {
-  testing::SendMouseDown(*program.Window(), 312, 172);
-  testing::SendMouseUp(*program.Window(), 312, 172);
+  seams::SendMouseDown(*program.Window(), 312, 172);
+  seams::SendMouseUp(*program.Window(), 312, 172);
 }
 
 // Waits for the mark, then presses a key so that the disc stops after the given number of steps
@@ -72,7 +75,7 @@ int PointsAfterSteps(int steps) {
 }
 
 int HitSounds() {
-  const auto played = testing::RecordedSounds();
+  const auto played = seams::RecordedSounds();
   return static_cast<int>(std::count_if(played.begin(), played.end(), [](const auto& s) { return s.name == "HitSnd.wav"; }));
 }
 
@@ -229,13 +232,13 @@ TEST(GameProgram, WithoutAPreferencesFolderTheGamePlaysOnAndSavesNothing) {
   {
     std::ofstream(program.PrefsFolder(), std::ios::binary) << blocker;
   }
-  const int reported = testing::ReportedExceptionCount();
+  const int reported = seams::ReportedExceptionCount();
   program.Start();
-  EXPECT_EQ(testing::ReportedExceptionCount(), reported + 1) << "said once, at the start";
+  EXPECT_EQ(seams::ReportedExceptionCount(), reported + 1) << "said once, at the start";
   ASSERT_TRUE(App()->ItsSoundPlayer);
 
   program.Ticks(3 + 30);  // a second of ticks with nothing to play: the silent sound keeps the device awake
-  const auto played = testing::RecordedSounds();
+  const auto played = seams::RecordedSounds();
   EXPECT_NE(std::find_if(played.begin(), played.end(), [](const auto& s) { return s.name == "SilenceSnd.wav"; }),
             played.end());
   EXPECT_TRUE(program.IsEnabled("GameMenuStart"));
@@ -245,7 +248,7 @@ TEST(GameProgram, WithoutAPreferencesFolderTheGamePlaysOnAndSavesNothing) {
   EXPECT_EQ(App()->ItsSoundPlayer->RefVolume(), 4);
 
   program.Close();
-  EXPECT_EQ(testing::ReportedExceptionCount(), reported + 1) << "nothing more at the end";
+  EXPECT_EQ(seams::ReportedExceptionCount(), reported + 1) << "nothing more at the end";
   std::ifstream left(program.PrefsFolder(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), blocker);
 }
@@ -280,7 +283,7 @@ void BeatTheRecordAndChooseAVolume(GameProgram& program) {
 TEST(GameProgram, SessionManagersSaveRequestSavesTheRecordAndTheVolume) {
   GameProgram program;
   BeatTheRecordAndChooseAVolume(program);
-  testing::RequestSessionSave();
+  seams::RequestSessionSave();
   EXPECT_EQ(program.FileBytes(), "00C1001");
   ASSERT_TRUE(program.Window());
   program.Ticks(10);
@@ -294,7 +297,7 @@ TEST(GameProgram, SessionManagersSaveRequestSavesTheRecordAndTheVolume) {
 TEST(GameProgram, ALogoutSignalQuitsWithTheSaveOfTheQuitItem) {
   GameProgram program;
   BeatTheRecordAndChooseAVolume(program);
-  testing::AtNextLoopTurn([] { ::raise(SIGTERM); });
+  seams::AtNextLoopTurn([] { ::raise(SIGTERM); });
   EXPECT_EQ(RunEventLoop(), 0);
   EXPECT_EQ(WindowCount(), 0);
   EXPECT_EQ(program.FileBytes(), "00C1001");

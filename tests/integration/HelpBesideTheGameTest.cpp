@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "game/HelpWindow.h"
+#include "platform/widgets/WidgetsSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "tests/support/GameProgram.h"
 
 namespace mawarin {
 namespace {
 
-using testing::GameProgram;
+using test::GameProgram;
 
 Ref<HelpWindow> OpenHelp() {
   for (int i = 0; i < WindowCount(); ++i) {
@@ -22,8 +24,8 @@ TEST(HelpBesideTheGame, ClosingTheGameWindowClosesHelpAndEndsTheProgram) {
   ASSERT_TRUE(program.Choose("HelpApp"));
   const Ref<HelpWindow> help = OpenHelp();
   ASSERT_TRUE(help);
-  testing::ClickTab(*help->TabPanel1(), 3);
-  testing::ActivateByWindowSystem(*program.Window());  // a click on the game window
+  seams::ClickTab(*help->TabPanel1(), 3);
+  seams::ActivateByWindowSystem(*program.Window());  // a click on the game window
 
   program.Close();
   EXPECT_FALSE(help->IsOpen());
@@ -54,9 +56,9 @@ TEST(HelpBesideTheGame, TheGameGoesOnWhileHelpIsOpen) {
   program.Start();
   program.Ticks(13);
   program.Choose("HelpApp");
-  testing::ActivateByWindowSystem(*program.Window());
-  testing::SendMouseDown(*program.Window(), 312, 172);
-  testing::SendMouseUp(*program.Window(), 312, 172);
+  seams::ActivateByWindowSystem(*program.Window());
+  seams::SendMouseDown(*program.Window(), 312, 172);
+  seams::SendMouseUp(*program.Window(), 312, 172);
   program.Ticks(3);
   EXPECT_FALSE(program.IsEnabled("GameMenuStart"));  // a game runs
   EXPECT_TRUE(OpenHelp());
@@ -72,20 +74,20 @@ TEST(HelpBesideTheGame, AClickOnTheGameWindowGivesItTheMenusAndTheShortcuts) {
   const Ref<HelpWindow> help = OpenHelp();
   ASSERT_TRUE(program.IsEnabled("FileClose"));
 
-  testing::ActivateByWindowSystem(*program.Window());
+  seams::ActivateByWindowSystem(*program.Window());
   EXPECT_TRUE(program.IsEnabled("GameMenuStart"));
   EXPECT_TRUE(program.IsEnabled("GameMenuThread"));
   EXPECT_FALSE(program.IsEnabled("FileClose"));
-  testing::SendKey(*program.Window(), "", 'W');
+  seams::SendKey(*program.Window(), "", 'W');
   EXPECT_TRUE(help->IsOpen()) << "Cmd+W in the game window leaves help open";
-  testing::SendKey(*program.Window(), "", 'T');
+  seams::SendKey(*program.Window(), "", 'T');
   program.Tick();
   EXPECT_FALSE(program.IsEnabled("GameMenuStart")) << "Cmd+T started a game";
 
-  testing::ActivateByWindowSystem(*help);
+  seams::ActivateByWindowSystem(*help);
   EXPECT_TRUE(program.IsEnabled("FileClose"));
   EXPECT_FALSE(program.IsEnabled("GameMenuThread"));
-  testing::SendKey(*help, "", 'W');
+  seams::SendKey(*help, "", 'W');
   EXPECT_FALSE(help->IsOpen());
   EXPECT_EQ(WindowAt(0), Ref<Window>(program.Window()));
 }
@@ -96,9 +98,9 @@ TEST(HelpBesideTheGame, TheHelpCommandBringsAMinimisedHelpWindowBackInFront) {
   program.Ticks(5);
   ASSERT_TRUE(program.Choose("HelpApp"));
   const Ref<HelpWindow> help = OpenHelp();
-  testing::ClickTab(*help->TabPanel1(), 4);
-  testing::ActivateByWindowSystem(*program.Window());
-  testing::MinimiseByWindowSystem(*help);
+  seams::ClickTab(*help->TabPanel1(), 4);
+  seams::ActivateByWindowSystem(*program.Window());
+  seams::MinimiseByWindowSystem(*help);
   ASSERT_FALSE(help->InSight());
 
   ASSERT_TRUE(program.Choose("HelpApp"));

@@ -20,19 +20,19 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Names;
-using testing::ReadBytes;
-using testing::Reports;
-using testing::WriteFileWithCodes;
+using test::Names;
+using test::ReadBytes;
+using test::Reports;
+using test::WriteFileWithCodes;
 
 constexpr const char* kName = "まわりんの設定";
 constexpr int kTicks = 40;  // 1.28 s: long enough for the silent sound to play
 
-class AsAnotherUser : public ::testing::Test {
+class AsAnotherUser : public testing::Test {
  protected:
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the game as another user";
-    if (testing::FindProgram("setpriv").empty()) GTEST_SKIP() << "setpriv is not installed";
+    if (test::FindProgram("setpriv").empty()) GTEST_SKIP() << "setpriv is not installed";
     const passwd* nobody = ::getpwnam("nobody");
     if (nobody == nullptr) GTEST_SKIP() << "there is no user nobody";
     uid_ = nobody->pw_uid;
@@ -48,10 +48,10 @@ class AsAnotherUser : public ::testing::Test {
 
   // Runs the game as nobody for some ticks, choosing a volume (so that there is something to
   // save) and closing its window; what it printed.
-  testing::Outcome RunGame(int volume_item) const {
+  test::Outcome RunGame(int volume_item) const {
     const std::string u = std::to_string(uid_), g = std::to_string(gid_);
-    return testing::RunProgram(
-        {testing::FindProgram("setpriv"), "--reuid=" + u, "--regid=" + g, "--clear-groups", "--", MAWARIN_GAME_CHILD,
+    return test::RunProgram(
+        {test::FindProgram("setpriv"), "--reuid=" + u, "--regid=" + g, "--clear-groups", "--", MAWARIN_GAME_CHILD,
          std::to_string(kTicks), std::to_string(volume_item)},
         {"HOME=" + home_.Home().string(), "XDG_CONFIG_HOME=" + config_.string(),
          "XDG_RUNTIME_DIR=" + (home_.Home() / "runtime").string(), "QT_QPA_PLATFORM=offscreen",
@@ -63,7 +63,7 @@ class AsAnotherUser : public ::testing::Test {
     return output.find("played " + sound + "\n") != std::string::npos;
   }
 
-  static void ExpectOneReportNaming(const testing::Outcome& o, const fs::path& file, int error) {
+  static void ExpectOneReportNaming(const test::Outcome& o, const fs::path& file, int error) {
     const std::vector<std::string> reports = Reports(o.output);
     ASSERT_EQ(reports.size(), 1u) << o.output;
     EXPECT_NE(reports[0].find(file.string()), std::string::npos) << reports[0];
@@ -71,7 +71,7 @@ class AsAnotherUser : public ::testing::Test {
     EXPECT_NE(o.output.find("reported 1\n"), std::string::npos) << o.output;
   }
 
-  testing::TempConfigHome home_;
+  test::TempConfigHome home_;
   fs::path config_ = home_.Config();
   fs::path output_ = home_.Home().parent_path() / (home_.Home().filename().string() + ".out");
   uid_t uid_ = 0;
@@ -90,7 +90,7 @@ TEST_F(AsAnotherUser, OwnSettingsFileThatCannotBeReadIsNeitherPassedOverNorRepla
     Give(File());
     ::chmod(File().c_str(), 0);
 
-    const testing::Outcome o = RunGame(2);
+    const test::Outcome o = RunGame(2);
     EXPECT_TRUE(o.exited && o.code == 0) << o.output;
     ExpectOneReportNaming(o, File(), EACCES);
     EXPECT_NE(o.output.find("will not save"), std::string::npos) << o.output;
@@ -121,16 +121,16 @@ TEST_F(AsAnotherUser, SettingsFolderThatCannotBeWrittenKeepsTheFileAndSaysSoOnce
       ::chmod(Temporary().c_str(), 0700);
       Give(Temporary());
     }
-    const ino_t before = testing::Inode(File());
+    const ino_t before = test::Inode(File());
     ::chmod(config_.c_str(), 0500);
 
-    const testing::Outcome o = RunGame(2);
+    const test::Outcome o = RunGame(2);
     EXPECT_TRUE(o.exited && o.code == 0) << o.output;
     ExpectOneReportNaming(o, File(), EACCES);
     EXPECT_TRUE(Played(o.output, "SoundVolSnd.wav")) << o.output;
 
     EXPECT_EQ(ReadBytes(File()), "00E0451");
-    EXPECT_EQ(testing::Inode(File()), before);
+    EXPECT_EQ(test::Inode(File()), before);
     EXPECT_EQ(Names(config_).size(), with_temporary_folder ? 2u : 1u) << "nothing beside the file";
     if (with_temporary_folder) {
       EXPECT_EQ(Names(Temporary()), std::vector<std::string>{}) << "no shadow left";
@@ -148,7 +148,7 @@ TEST_F(AsAnotherUser, OwnTemporaryFolderThatRefusesNewFilesLeavesTheShadowBeside
   Give(Temporary());
   ::chmod(Temporary().c_str(), 0500);
 
-  const testing::Outcome o = RunGame(2);
+  const test::Outcome o = RunGame(2);
   EXPECT_TRUE(o.exited && o.code == 0) << o.output;
   EXPECT_EQ(Reports(o.output), std::vector<std::string>{}) << o.output;
   EXPECT_EQ(ReadBytes(File()), "00C0451");
@@ -164,7 +164,7 @@ TEST_F(AsAnotherUser, TemporaryFolderLeftByRootDoesNotStopTheUsersSaves) {
   fs::create_directory(Temporary());
   ::chmod(Temporary().c_str(), 0700);  // root's
 
-  const testing::Outcome o = RunGame(2);
+  const test::Outcome o = RunGame(2);
   EXPECT_TRUE(o.exited && o.code == 0) << o.output;
   EXPECT_EQ(Reports(o.output), std::vector<std::string>{}) << o.output;
   EXPECT_EQ(ReadBytes(File()), "00C0451");

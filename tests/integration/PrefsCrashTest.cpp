@@ -35,10 +35,10 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FindProgram;
-using testing::Outcome;
-using testing::ReadBytes;
-using testing::RunProgram;
+using test::FindProgram;
+using test::Outcome;
+using test::ReadBytes;
+using test::RunProgram;
 
 constexpr const char* kName = "まわりんの設定";
 constexpr const char* kShadow = "まわりんの設定000001";
@@ -82,7 +82,7 @@ class NoTemporaryFolderPlace : public Place {
   using Place::Place;
   void Reset() override {
     Place::Reset();
-    testing::WriteBytes(config_ / ".TemporaryItems", "taken");
+    test::WriteBytes(config_ / ".TemporaryItems", "taken");
   }
 };
 
@@ -329,11 +329,11 @@ void SaveOld(const std::optional<std::string>& old) {
 std::vector<std::string> Leftovers(const fs::path& config) {
   const std::vector<std::string> expected = {kName, std::string("._") + kName, ".TemporaryItems", "lost+found"};
   std::vector<std::string> found;
-  for (const std::string& name : testing::Names(config)) {
+  for (const std::string& name : test::Names(config)) {
     if (std::find(expected.begin(), expected.end(), name) == expected.end()) found.push_back(name);
   }
   if (fs::is_directory(config / ".TemporaryItems")) {
-    for (const std::string& name : testing::Names(config / ".TemporaryItems")) found.push_back(".TemporaryItems/" + name);
+    for (const std::string& name : test::Names(config / ".TemporaryItems")) found.push_back(".TemporaryItems/" + name);
   }
   return found;
 }
@@ -370,7 +370,7 @@ Held CheckWholeAndUsable(const fs::path& config, const std::optional<std::string
 
 // --- The tests ---
 
-class PrefsCrashTest : public ::testing::Test {
+class PrefsCrashTest : public testing::Test {
  protected:
   PrefsCrashTest() {
     scratch_ = home_.Home() / "scratch";
@@ -454,7 +454,7 @@ class PrefsCrashTest : public ::testing::Test {
     EXPECT_GT(saw_new, 0) << "some kill came after the commit";
   }
 
-  testing::TempConfigHome home_;
+  test::TempConfigHome home_;
   fs::path scratch_;
   std::unique_ptr<Place> place_;
 };
@@ -569,7 +569,7 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
     const Outcome o = save.Run(injections);
     EXPECT_TRUE(o.exited) << o.output;
     EXPECT_EQ(o.code, c.exit_code) << o.output;
-    EXPECT_EQ(testing::Names(place_->Config() / ".TemporaryItems"), std::vector<std::string>{});
+    EXPECT_EQ(test::Names(place_->Config() / ".TemporaryItems"), std::vector<std::string>{});
     EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
   }
 }
@@ -636,7 +636,7 @@ pid_t StartTracedSave(const fs::path& config, const std::string& data, const std
   for (const std::string& p : traced) argv.insert(argv.end(), {"-P", p});
   argv.insert(argv.end(), {"-e", "inject=" + injection, MAWARIN_PREFS_CHILD, config.string(), data});
   // LeakSanitizer cannot work under a tracer.
-  return testing::StartProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, output);
+  return test::StartProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, output);
 }
 
 // Regression: where the codes live in companion files, a save removed the old contents it had
@@ -678,8 +678,8 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   const pid_t second = StartTracedSave(place_->Config(), "B0021", {temporary.string()},
                                        "renameat2:delay_enter=5000000:when=1", scratch_ / "second.out");
 
-  const Outcome one = testing::FinishProgram(first, scratch_ / "first.out");
-  const Outcome two = testing::FinishProgram(second, scratch_ / "second.out");
+  const Outcome one = test::FinishProgram(first, scratch_ / "first.out");
+  const Outcome two = test::FinishProgram(second, scratch_ / "second.out");
   EXPECT_TRUE(one.exited && one.code == 0) << one.output;
   EXPECT_TRUE(two.exited && two.code == 0) << two.output;
   EXPECT_EQ(ReadBytes(place_->Config() / kName), "00B0021");
@@ -690,7 +690,7 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
 // Regression: many copies of the game quitting at once all chose the same free shadow name, and
 // all but one failed to make it and lost their settings. Each must save whole, one after another.
 TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
-  testing::TempConfigHome home;
+  test::TempConfigHome home;
   const fs::path config = home.Config();
   const fs::path outputs = home.Home() / "outputs";
   fs::create_directories(outputs);
@@ -763,7 +763,7 @@ TEST_F(PrefsCrashTest, ShortWriteIsCarriedOnAndAFailureLeavesTheOldFile) {
   EXPECT_TRUE(o.exited);
   EXPECT_EQ(o.code, 3) << "the write past the limit must fail: " << o.output;
   EXPECT_EQ(ReadBytes(config / kName), "00" + kOldData);
-  EXPECT_EQ(testing::Names(config / ".TemporaryItems"), std::vector<std::string>{});
+  EXPECT_EQ(test::Names(config / ".TemporaryItems"), std::vector<std::string>{});
 
   const Outcome fits = RunProgram({MAWARIN_PREFS_CHILD, config.string(), data}, {}, scratch_ / "child.out", 1000);
   EXPECT_EQ(fits.code, 0) << fits.output;

@@ -22,20 +22,20 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FindProgram;
-using testing::Names;
-using testing::Outcome;
-using testing::ReadBytes;
-using testing::Reports;
-using testing::RunProgram;
-using testing::WriteFileWithCodes;
+using test::FindProgram;
+using test::Names;
+using test::Outcome;
+using test::ReadBytes;
+using test::Reports;
+using test::RunProgram;
+using test::WriteFileWithCodes;
 
 constexpr const char* kName = "まわりんの設定";
 constexpr const char* kRecord234 = "00A2341";
 constexpr int kTicks = 40;
 constexpr int kVolumeItem = 2;  // volume step 2: the sound code "C"
 
-class SettingsFolder : public ::testing::Test {
+class SettingsFolder : public testing::Test {
  protected:
   SettingsFolder() { fs::create_directories(config_); }
 
@@ -62,7 +62,7 @@ class SettingsFolder : public ::testing::Test {
     return {};
   }
 
-  testing::TempConfigHome home_;
+  test::TempConfigHome home_;
   fs::path config_ = home_.Config();
 };
 
@@ -92,7 +92,7 @@ TEST_F(SettingsFolder, ALookupThatKeepsFailingAtStartUpLeavesTheFileAndSaysSoOnc
                         Case{"EIO", "Input/output error", true}}) {
     SCOPED_TRACE(std::string(c.error) + (c.folder ? " on the folder" : " on the file"));
     WriteFileWithCodes(File(), kRecord234, "PREF", "MWRN");
-    const ino_t before = testing::Inode(File());
+    const ino_t before = test::Inode(File());
     const Outcome o =
         RunGame({std::string("newfstatat:error=") + c.error + ":when=1+"}, c.folder ? config_ : File());
 
@@ -106,7 +106,7 @@ TEST_F(SettingsFolder, ALookupThatKeepsFailingAtStartUpLeavesTheFileAndSaysSoOnc
     EXPECT_NE(reports[0].find(c.reason), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find("will not save"), std::string::npos) << reports[0];
     EXPECT_EQ(ReadBytes(File()), kRecord234);
-    EXPECT_EQ(testing::Inode(File()), before);
+    EXPECT_EQ(test::Inode(File()), before);
     EXPECT_EQ(Names(config_), std::vector<std::string>{kName}) << "no \"_1\", no shadow";
   }
 }

@@ -12,7 +12,7 @@
 namespace mawarin {
 namespace {
 
-using testing::GameProgram;
+using test::GameProgram;
 
 constexpr std::int32_t kPositions = 32;
 constexpr std::int32_t kFieldLeft = 80;
@@ -20,8 +20,8 @@ constexpr std::int32_t kFieldLeft = 80;
 // For the length of a test: today is the given day.
 class Today {
  public:
-  Today(std::int32_t month, std::int32_t day) { testing::SetFakeToday(month, day); }
-  ~Today() { testing::UseRealToday(); }
+  Today(std::int32_t month, std::int32_t day) { seams::SetFakeToday(month, day); }
+  ~Today() { seams::UseRealToday(); }
   Today(const Today&) = delete;
   Today& operator=(const Today&) = delete;
 };
@@ -32,15 +32,15 @@ struct FieldOnScreen {
 };
 
 FieldOnScreen ReadField(GameProgram& program) {
-  const Ref<Picture> shot = testing::GrabWindow(*program.Window());
+  const Ref<Picture> shot = seams::GrabWindow(*program.Window());
   FieldOnScreen seen;
-  const Color disc = testing::PixelOf(shot, kFieldLeft + 96, 96);
-  const Color mark = testing::PixelOf(shot, kFieldLeft + 36, 36);
+  const Color disc = test::PixelOf(shot, kFieldLeft + 96, 96);
+  const Color mark = test::PixelOf(shot, kFieldLeft + 36, 36);
   for (std::int32_t k = 0; k < kPositions; ++k) {
     for (std::int32_t row = 0; row < 2; ++row) {
-      if (disc == testing::DiscFrameColour(row, k)) seen.disc = k;
+      if (disc == test::DiscFrameColour(row, k)) seen.disc = k;
     }
-    if (mark == testing::MarkFrameColour(k)) seen.mark = k;
+    if (mark == test::MarkFrameColour(k)) seen.mark = k;
   }
   return seen;
 }
@@ -73,7 +73,7 @@ StartWatched StartAndWatch(GameProgram& program, bool option) {
   program.Ticks(3 + 10);  // ready
   StartWatched watched;
   const std::int32_t at_rest = ReadField(program).disc;
-  testing::SetAltKey(option);
+  seams::SetAltKey(option);
   EXPECT_TRUE(program.Choose("GameMenuStart"));
   for (int tick = 1; tick <= 400; ++tick) {
     program.Tick();
@@ -86,7 +86,7 @@ StartWatched StartAndWatch(GameProgram& program, bool option) {
       break;
     }
   }
-  testing::SetAltKey(false);
+  seams::SetAltKey(false);
   return watched;
 }
 
@@ -108,7 +108,7 @@ TEST(StartOfAGame, TheOptionKeyHeldAtTheStartMirrorsTheDiscAndTheMarkAndOnTheFir
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Today today(c.month, c.day);
-    GameProgram program(testing::CodedResourcesFolder());
+    GameProgram program(test::CodedResourcesFolder());
     const StartWatched watched = StartAndWatch(program, c.option);
     ASSERT_GE(watched.ticks_to_mark, 0) << "no mark showed";
     // The disc turns one way on the screen: clockwise (forward), or mirrored, anticlockwise.
@@ -131,8 +131,8 @@ TEST(StartOfAGame, TheOptionKeyHeldAtTheStartMirrorsTheDiscAndTheMarkAndOnTheFir
 // With the random source seeded, the mark's delay is fixed, so the counts are exact.
 TEST(StartOfAGame, TheDiscFirstTurnsAndTheMarkFirstShowsAFixedNumberOfTicksAfterTheStartCommand) {
   Today today(6, 15);
-  testing::SeedRnd(20260611);
-  GameProgram program(testing::CodedResourcesFolder());
+  seams::SeedRnd(20260611);
+  GameProgram program(test::CodedResourcesFolder());
   const StartWatched watched = StartAndWatch(program, false);
   EXPECT_EQ(watched.ticks_to_turn, 37);
   EXPECT_EQ(watched.ticks_to_mark, 134);

@@ -6,11 +6,12 @@
 #include "game/Menu.h"
 #include "game/Resources.h"
 #include "game/Startup.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
+#include "platform/sound/SoundSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/TempConfigHome.h"
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // For the length of a test: the game's application object registered with its menu bar and its
 // About, Help and volume commands by the start-up's own steps, over a fresh settings folder and
@@ -19,8 +20,8 @@ namespace mawarin::testing {
 class ApplSession {
  public:
   explicit ApplSession(const std::string& resources_folder) {
-    ForgetLoadedResources();
-    SetResourcesFolder(resources_folder);
+    seams::ForgetLoadedResources();
+    seams::SetResourcesFolder(resources_folder);
     NewAppInstance();
     ApplicationAddMenuHandlers();
     app_ = mawarin::App();
@@ -29,12 +30,12 @@ class ApplSession {
   }
   ~ApplSession() {
     while (const Ref<Window> front = WindowAt(0)) front->Close();
-    StopRecordingSounds();
+    seams::StopRecordingSounds();
     RegisterApplication(Ref<Application>());
     app_.Clear();
     implicit::ReleaseMenu();
-    ForgetLoadedResources();
-    UseRealResourcesFolder();
+    seams::ForgetLoadedResources();
+    seams::UseRealResourcesFolder();
   }
   ApplSession(const ApplSession&) = delete;
   ApplSession& operator=(const ApplSession&) = delete;
@@ -54,4 +55,4 @@ class ApplSession {
   Ref<Window> game_;
 };
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

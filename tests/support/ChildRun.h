@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // Programs that a test runs to their end as child processes: the program's own helpers, strace,
 // mount, setpriv.
@@ -110,4 +110,4 @@ inline std::vector<std::string> Reports(const std::string& output) {
   return lines;
 }
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/files/FolderItem.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 #include "platform/files/TextOutputStream.h"
 #include "platform/files/WriteLock.h"
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // Small file helpers for tests that look at what the program left on disk.
 
@@ -82,10 +82,10 @@ struct LiveWriter {
 // For its lifetime, files behave as on a filesystem that keeps no user extended attributes.
 class NoExtendedAttributes {
  public:
-  NoExtendedAttributes() { SetExtendedAttributesUnsupported(true); }
-  ~NoExtendedAttributes() { SetExtendedAttributesUnsupported(false); }
+  NoExtendedAttributes() { seams::SetExtendedAttributesUnsupported(true); }
+  ~NoExtendedAttributes() { seams::SetExtendedAttributesUnsupported(false); }
   NoExtendedAttributes(const NoExtendedAttributes&) = delete;
   NoExtendedAttributes& operator=(const NoExtendedAttributes&) = delete;
 };
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

@@ -17,13 +17,16 @@
 #include "kit/PeriodicTimer.h"
 #include "kit/SoundPlayer.h"
 #include "platform/windows/MenuCommands.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
+#include "platform/files/FilesSeams.h"
+#include "platform/sound/SoundSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/ManualTime.h"
 #include "tests/support/TempConfigHome.h"
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // The whole program in process: a fresh home folder, the built resources, a fake clock, timers
 // and threads that move only tick by tick, recorded sounds and fake input. Start() runs the real
@@ -36,18 +39,18 @@ class GameProgram {
 
   // Over the built resources, or over another folder of them (the coded pictures, say).
   explicit GameProgram(const std::string& resources_folder = MAWARIN_RESOURCES_DIR) {
-    SetResourcesFolder(resources_folder);
-    ForgetLoadedResources();
-    StartRecordingSounds();
-    SetAltKey(false);
+    seams::SetResourcesFolder(resources_folder);
+    seams::ForgetLoadedResources();
+    seams::StartRecordingSounds();
+    seams::SetAltKey(false);
   }
   ~GameProgram() {
     if (Ref<MainWindow> window = Window(); window && window->IsOpen()) window->Close();
     Finalize();
-    ForgetLoadedResources();
-    StopRecordingSounds();
-    UseRealAltKey();
-    UseRealResourcesFolder();
+    seams::ForgetLoadedResources();
+    seams::StopRecordingSounds();
+    seams::UseRealAltKey();
+    seams::UseRealResourcesFolder();
   }
   GameProgram(const GameProgram&) = delete;
   GameProgram& operator=(const GameProgram&) = delete;
@@ -77,17 +80,17 @@ class GameProgram {
   void Tick() {
     time_.Advance(kTickUs);
     if (Clock()->RefThreadMode()) {
-      for (int round = 0; round < kRoundsPerTick; ++round) RunThreadRound();
+      for (int round = 0; round < kRoundsPerTick; ++round) seams::RunThreadRound();
     } else {
-      FireActiveTimers();
+      seams::FireActiveTimers();
     }
   }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) Tick();
   }
 
-  void Close() { ClickCloseBox(*Window()); }
-  void PressKey(const std::string& key = "a") { SendKey(*Window(), key); }
+  void Close() { seams::ClickCloseBox(*Window()); }
+  void PressKey(const std::string& key = "a") { seams::SendKey(*Window(), key); }
   bool Choose(const char* item_name) { return SelectMenuItem(App()->MenuBar()->FindItem(item_name)); }
   bool IsEnabled(const char* item_name) {
     RunMenuEnablingPass();
@@ -117,4 +120,4 @@ class GameProgram {
   FakeInput input_;
 };
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

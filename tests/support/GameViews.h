@@ -17,7 +17,11 @@
 #include "kit/SoundPlayer.h"
 #include "platform/windows/Keyboard.h"
 #include "platform/sound/Sound.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
+#include "platform/files/FilesSeams.h"
+#include "platform/pictures/PicturesSeams.h"
+#include "platform/sound/SoundSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/ManualTime.h"
@@ -27,7 +31,7 @@
 // The three game views in a window of the main window's shape, driven tick by tick, with
 // pictures whose every frame and glyph has a colour of its own, so that a pixel tells which
 // frame or digit is on show. Needs MAWARIN_RESOURCES_DIR for the sounds and cursors.
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // --- Coded pictures ---
 
@@ -63,7 +67,7 @@ inline std::string CodedResourcesFolder() {
   static TempFolder folder;
   static const bool made = [] {
     auto save = [](const Ref<Picture>& picture, const std::string& name) {
-      if (!SavePicture(*picture, folder.File(name))) throw std::runtime_error("cannot write " + name);
+      if (!seams::SavePicture(*picture, folder.File(name))) throw std::runtime_error("cannot write " + name);
     };
     save(SolidPicture(192, 192, kBackColour), "BackPict.png");
     Ref<Picture> marks = Picture::Create(4096, 128, 32);
@@ -266,15 +270,15 @@ struct Raised {
 
 inline void PrintTo(const Raised& r, std::ostream* os) { *os << "{tick " << r.tick << ", " << r.name << "}"; }
 
-class GameViewsTest : public ::testing::Test {
+class GameViewsTest : public testing::Test {
  protected:
 
   void SetUp() override {
-    ForgetLoadedResources();
-    SetResourcesFolder(CodedResourcesFolder());
-    StartRecordingSounds();
-    SeedRnd(20260401);
-    SetFakeToday(5, 17);
+    seams::ForgetLoadedResources();
+    seams::SetResourcesFolder(CodedResourcesFolder());
+    seams::StartRecordingSounds();
+    seams::SeedRnd(20260401);
+    seams::SetFakeToday(5, 17);
     app_ = New<QuietAppl>();
     player_ = New<RecordingSoundPlayer>();
     player_->tick = &tick_;
@@ -286,11 +290,11 @@ class GameViewsTest : public ::testing::Test {
   void TearDown() override {
     CloseViews();
     RegisterApplication({});
-    UseRealAltKey();
-    UseRealToday();
-    StopRecordingSounds();
-    UseRealResourcesFolder();
-    ForgetLoadedResources();
+    seams::UseRealAltKey();
+    seams::UseRealToday();
+    seams::StopRecordingSounds();
+    seams::UseRealResourcesFolder();
+    seams::ForgetLoadedResources();
   }
 
   // Builds and opens the views as the main window does, and hands the panel its record.
@@ -360,9 +364,9 @@ class GameViewsTest : public ::testing::Test {
     field_->GameStep();
     panel_r_->GameStep();
     window_->UpdateNow();
-    const std::size_t before = RecordedSounds().size();
+    const std::size_t before = seams::RecordedSounds().size();
     player_->PlayQueue();
-    const std::vector<PlayedSound> after = RecordedSounds();
+    const std::vector<seams::PlayedSound> after = seams::RecordedSounds();
     for (std::size_t i = before; i < after.size(); ++i) played_.push_back({tick_, after[i].name});
   }
 
@@ -417,4 +421,4 @@ class GameViewsTest : public ::testing::Test {
   std::vector<Raised> played_;
 };
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

@@ -9,7 +9,7 @@
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // A picture of one colour.
 inline Ref<Picture> SolidPicture(std::int32_t width, std::int32_t height, Color color, std::int32_t depth = 32) {
@@ -40,7 +40,7 @@ inline std::vector<Color> Row(const Ref<Picture>& picture, std::int32_t x, std::
 }
 
 // Whether every pixel of the rectangle has the colour.
-inline bool AllOf(const Ref<Picture>& picture, std::int32_t x, std::int32_t y, std::int32_t width,
+inline bool FilledWith(const Ref<Picture>& picture, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height, Color color) {
   for (std::int32_t j = y; j < y + height; ++j) {
     for (std::int32_t i = x; i < x + width; ++i) {
@@ -53,7 +53,7 @@ inline bool AllOf(const Ref<Picture>& picture, std::int32_t x, std::int32_t y, s
 constexpr Color kWhite = RGB(255, 255, 255);
 constexpr Color kBlack = RGB(0, 0, 0);
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test
 
 namespace mawarin {
 // Lets GoogleTest print colours in failure messages.

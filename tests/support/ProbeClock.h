@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/PeriodicTimer.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // The game clock with its bookkeeping in view, polled by its own timer on demand.
 class ProbeClock : public PeriodicTimer {
@@ -19,7 +19,7 @@ class ProbeClock : public PeriodicTimer {
   using PeriodicTimer::LastTime;
 
   // One delivery of the clock's own Timer Action, as the event loop makes it.
-  void PollFromTimer() { FireTimer(*this); }
+  void PollFromTimer() { seams::FireTimer(*this); }
 };
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

@@ -8,7 +8,7 @@
 
 // The generated resources folder of this build, and small readers for the tests that look at
 // its files.
-namespace mawarin::testing {
+namespace mawarin::test {
 
 inline QString ResourcePath(const QString& name) {
   return QString::fromUtf8(MAWARIN_RESOURCES_DIR) + "/" + name;
@@ -49,4 +49,4 @@ inline int ColourDistance(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

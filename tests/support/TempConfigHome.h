@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // For the length of a test: a fresh folder as HOME and another inside it as XDG_CONFIG_HOME
 // (not made yet), with the former values put back afterwards.
@@ -54,4 +54,4 @@ class TempConfigHome {
   std::filesystem::path config_;
 };
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

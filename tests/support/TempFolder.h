@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // A fresh folder for the length of a test, removed with everything in it afterwards.
 class TempFolder {
@@ -35,4 +35,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

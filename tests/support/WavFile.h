@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mawarin::testing {
+namespace mawarin::test {
 
 // The bytes of a short mono RIFF WAVE file of PCM samples at 8000 Hz.
 inline std::string WavBytes(std::uint16_t bits_per_sample = 16, std::uint16_t format_tag = 1,
@@ -22,4 +22,4 @@ inline std::string WavBytes(std::uint16_t bits_per_sample = 16, std::uint16_t fo
          u32(rate * block) + u16(block) + u16(bits_per_sample) + "data" + u32(data_size) + samples;
 }
 
-}  // namespace mawarin::testing
+}  // namespace mawarin::test

@@ -9,13 +9,14 @@
 #include "game/Resources.h"
 #include "platform/windows/MenuCommands.h"
 #include "platform/clock/Timer.h"
+#include "platform/windows/WindowsSeams.h"
 #include "tests/support/ApplSession.h"
 #include "tests/support/FakeInput.h"
 
 namespace mawarin {
 namespace {
 
-using testing::ApplSession;
+using test::ApplSession;
 
 // The About boxes open now.
 int OpenBoxes() {
@@ -31,7 +32,7 @@ Ref<AboutWindow> OpenBox() {
   return {};
 }
 
-class AboutWindowTest : public ::testing::Test {
+class AboutWindowTest : public testing::Test {
  protected:
   // Chooses the About item and, while the box is shown modally, takes the steps one per turn of
   // its event loop (so that what a step sets off has happened before the next); then closes the
@@ -47,7 +48,7 @@ class AboutWindowTest : public ::testing::Test {
         steps[next++](*box);
       } else {
         timer.SetMode(Timer::kModeOff);
-        testing::SendKey(*box, " ");
+        seams::SendKey(*box, " ");
       }
     });
     turn->SetMode(Timer::kModeMultiple);
@@ -57,7 +58,7 @@ class AboutWindowTest : public ::testing::Test {
   }
 
   ApplSession session_{MAWARIN_RESOURCES_DIR};
-  testing::FakeInput input_;
+  test::FakeInput input_;
 };
 
 TEST_F(AboutWindowTest, ShowsTheTitleWithAThreePartVersionAndACreditOnOneLine) {
@@ -74,7 +75,7 @@ TEST_F(AboutWindowTest, AnyKeyClosesTheBox) {
   // Letters, digits, Return, Escape, and a key without text (a function key).
   for (const char* key : {"a", "7", "\r", "\x1b", ""}) {
     const Ref<AboutWindow> box = implicit::AboutWindow();
-    testing::SendKey(*box, key);
+    seams::SendKey(*box, key);
     EXPECT_FALSE(box->IsOpen()) << "key " << static_cast<int>(key[0]);
     EXPECT_EQ(OpenBoxes(), 0);
   }
@@ -82,7 +83,7 @@ TEST_F(AboutWindowTest, AnyKeyClosesTheBox) {
 
 TEST_F(AboutWindowTest, AModifierKeyAloneLeavesTheBoxOpen) {
   const Ref<AboutWindow> box = implicit::AboutWindow();
-  testing::SendModifierKey(*box);
+  seams::SendModifierKey(*box);
   EXPECT_TRUE(box->IsOpen());
   box->Close();
 }
@@ -91,7 +92,7 @@ TEST_F(AboutWindowTest, AModifierKeyAloneLeavesTheBoxOpen) {
 // no close box: only a key or a mouse press does.
 TEST_F(AboutWindowTest, TheWindowSystemsCloseRequestLeavesTheBoxOpen) {
   const Ref<AboutWindow> box = implicit::AboutWindow();
-  testing::ClickCloseBox(*box);
+  seams::ClickCloseBox(*box);
   EXPECT_TRUE(box->IsOpen());
   box->Close();
 }
@@ -104,8 +105,8 @@ TEST_F(AboutWindowTest, AMousePressAnywhereInTheBoxClosesIt) {
   for (const Place& at : {Place{"free area", 150, 45}, Place{"title label", 70, 30}, Place{"credit label", 20, 60},
                           Place{"icon", 30, 30}, Place{"badge", 185, 5}}) {
     const Ref<AboutWindow> box = implicit::AboutWindow();
-    testing::SendMouseDown(*box, at.x, at.y);
-    testing::SendMouseUp(*box, at.x, at.y);
+    seams::SendMouseDown(*box, at.x, at.y);
+    seams::SendMouseUp(*box, at.x, at.y);
     EXPECT_FALSE(box->IsOpen()) << at.what;
   }
 }
@@ -113,16 +114,16 @@ TEST_F(AboutWindowTest, AMousePressAnywhereInTheBoxClosesIt) {
 TEST_F(AboutWindowTest, TheIconShowsTheLogoOnlyWhileThePointerIsOverIt) {
   const Ref<AboutWindow> box = implicit::AboutWindow();
   const Ref<Canvas> icon = box->AppIcon();
-  testing::SendMouseMove(*box, 100, 70);
+  seams::SendMouseMove(*box, 100, 70);
   EXPECT_EQ(icon->Backdrop(), IconPict());
-  testing::SendMouseMove(*box, 16, 16);  // the icon's corner
+  seams::SendMouseMove(*box, 16, 16);  // the icon's corner
   EXPECT_EQ(icon->Backdrop(), KestraworkPict());
-  testing::SendMouseMove(*box, 47, 47);
+  seams::SendMouseMove(*box, 47, 47);
   EXPECT_EQ(icon->Backdrop(), KestraworkPict());
-  testing::SendMouseMove(*box, 48, 30);  // just right of it
+  seams::SendMouseMove(*box, 48, 30);  // just right of it
   EXPECT_EQ(icon->Backdrop(), IconPict());
-  testing::SendMouseMove(*box, 30, 30);
-  testing::SendMouseLeave(*box);
+  seams::SendMouseMove(*box, 30, 30);
+  seams::SendMouseLeave(*box);
   EXPECT_EQ(icon->Backdrop(), IconPict());
   box->Close();
 }
@@ -132,17 +133,17 @@ TEST_F(AboutWindowTest, TheIconOnScreenFollowsThePointer) {
   const Color icon_pixel = IconPict()->Graphics()->Pixel(16, 16);
   const Color logo_pixel = KestraworkPict()->Graphics()->Pixel(16, 16);
   ASSERT_NE(icon_pixel, logo_pixel);
-  EXPECT_EQ(testing::GrabWindow(*box)->Graphics()->Pixel(32, 32), icon_pixel);
-  testing::SendMouseMove(*box, 30, 30);
-  EXPECT_EQ(testing::GrabWindow(*box)->Graphics()->Pixel(32, 32), logo_pixel);
+  EXPECT_EQ(seams::GrabWindow(*box)->Graphics()->Pixel(32, 32), icon_pixel);
+  seams::SendMouseMove(*box, 30, 30);
+  EXPECT_EQ(seams::GrabWindow(*box)->Graphics()->Pixel(32, 32), logo_pixel);
   box->Close();
 }
 
 TEST_F(AboutWindowTest, ABoxClosedWithThePointerOnTheIconIsFollowedByANewOneShowingTheIcon) {
   const Ref<AboutWindow> first = implicit::AboutWindow();
-  testing::SendMouseMove(*first, 30, 30);
+  seams::SendMouseMove(*first, 30, 30);
   ASSERT_EQ(first->AppIcon()->Backdrop(), KestraworkPict());
-  testing::SendMouseDown(*first, 30, 30);
+  seams::SendMouseDown(*first, 30, 30);
   ASSERT_FALSE(first->IsOpen());
 
   const Ref<AboutWindow> second = implicit::AboutWindow();
@@ -162,7 +163,7 @@ TEST_F(AboutWindowTest, TheAboutCommandShowsTheBoxModallyAndReturnsOnceItHasClos
     for (int i = 0; i < WindowCount(); ++i) {
       if (const Ref<AboutWindow> box = RefCast<AboutWindow>(WindowAt(i))) {
         seen_modal = box->IsModal();
-        testing::SendKey(*box, " ");
+        seams::SendKey(*box, " ");
       }
     }
   });
@@ -177,7 +178,7 @@ TEST_F(AboutWindowTest, TheAboutCommandShowsTheBoxModallyAndReturnsOnceItHasClos
 TEST_F(AboutWindowTest, TheBoxStaysInFrontOfTheWindowItBlocksWhenTheWindowSystemActivatesThat) {
   bool box_in_front = false;
   WhileTheBoxIsShown({
-      [&](AboutWindow&) { testing::ActivateByWindowSystem(*session_.Game()); },
+      [&](AboutWindow&) { seams::ActivateByWindowSystem(*session_.Game()); },
       [&](AboutWindow& box) { box_in_front = WindowAt(0) == SelfRef(&box) && box.InSight(); },
   });
   EXPECT_TRUE(box_in_front);
@@ -189,7 +190,7 @@ TEST_F(AboutWindowTest, TheBoxStaysInFrontOfTheWindowItBlocksWhenTheWindowSystem
 TEST_F(AboutWindowTest, TheBoxComesBackWhenTheWindowSystemMinimisesItWhileTheGameIsInSight) {
   bool back = false;
   WhileTheBoxIsShown({
-      [](AboutWindow& box) { testing::MinimiseByWindowSystem(box); },
+      [](AboutWindow& box) { seams::MinimiseByWindowSystem(box); },
       [&](AboutWindow& box) { back = box.InSight() && WindowAt(0) == SelfRef(&box); },
   });
   EXPECT_TRUE(back);
@@ -200,11 +201,11 @@ TEST_F(AboutWindowTest, ABoxMinimisedTogetherWithTheGameComesBackWithIt) {
   bool back = false;
   WhileTheBoxIsShown({
       [&](AboutWindow& box) {
-        testing::MinimiseByWindowSystem(*session_.Game());
-        testing::MinimiseByWindowSystem(box);
+        seams::MinimiseByWindowSystem(*session_.Game());
+        seams::MinimiseByWindowSystem(box);
       },
       [&](AboutWindow& box) { stayed_minimised = !box.InSight(); },
-      [&](AboutWindow&) { testing::RestoreByWindowSystem(*session_.Game()); },
+      [&](AboutWindow&) { seams::RestoreByWindowSystem(*session_.Game()); },
       [&](AboutWindow& box) { back = box.InSight(); },
   });
   EXPECT_TRUE(stayed_minimised) << "nothing it blocks is in sight: the box may stay minimised";
@@ -220,7 +221,7 @@ TEST_F(AboutWindowTest, TheBoxAndEveryWindowCarryTheProgramsIconAtEachSize) {
         Picture::Open(std::string(MAWARIN_RESOURCES_DIR) + "/AppIcon" + std::to_string(size) + ".png");
     ASSERT_TRUE(drawn);
     for (Window* window : {static_cast<Window*>(box.Get()), session_.Game().Get()}) {
-      const Ref<Picture> icon = testing::WindowIcon(*window, size);
+      const Ref<Picture> icon = seams::WindowIcon(*window, size);
       ASSERT_TRUE(icon) << window->Title();
       ASSERT_EQ(icon->Width(), size);
       for (std::int32_t y = 0; y < size; y += 3) {

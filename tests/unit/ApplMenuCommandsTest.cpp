@@ -8,6 +8,8 @@
 #include "game/GameSettings.h"
 #include "kit/ApplPreferences.h"
 #include "kit/SoundPlayer.h"
+#include "platform/base/BaseSeams.h"
+#include "platform/sound/SoundSeams.h"
 #include "platform/windows/MenuCommands.h"
 #include "tests/support/ApplSession.h"
 #include "tests/support/TempFolder.h"
@@ -15,12 +17,12 @@
 namespace mawarin {
 namespace {
 
-using testing::ApplSession;
-using testing::PlayedSound;
+using test::ApplSession;
+using seams::PlayedSound;
 
 constexpr std::int32_t kSoundOff = 9;
 
-class VolumeCommandTest : public ::testing::Test {
+class VolumeCommandTest : public testing::Test {
  protected:
   static Ref<MenuItem> VolumeItem(std::int32_t index) { return ApplSession::Item("GameMenuSoundVol", index); }
 
@@ -64,9 +66,9 @@ TEST_F(VolumeCommandTest, TheCurrentStepIsCheckedAndDisabledAndEveryOtherEnabled
 }
 
 TEST_F(VolumeCommandTest, TheCurrentItemCannotBeChosenAgain) {
-  testing::StartRecordingSounds();
+  seams::StartRecordingSounds();
   EXPECT_FALSE(SelectMenuItem(VolumeItem(0)));
-  EXPECT_TRUE(testing::RecordedSounds().empty());
+  EXPECT_TRUE(seams::RecordedSounds().empty());
 }
 
 struct VolumeChoice {
@@ -79,42 +81,42 @@ TEST_F(VolumeCommandTest, EachChoiceSetsTheStepPlaysTheSampleAtItAndStoresItsCod
   const VolumeChoice choices[] = {{1, "B", 70}, {2, "C", 50}, {3, "D", 35}, {4, "E", 25}, {5, "F", 17},
                                   {6, "G", 12}, {7, "H", 8},  {8, "I", 6},  {9, "0", 0},  {0, "A", 100}};
   for (const VolumeChoice& choice : choices) {
-    testing::StartRecordingSounds();
+    seams::StartRecordingSounds();
     EXPECT_TRUE(SelectMenuItem(VolumeItem(choice.index))) << choice.index;
     EXPECT_EQ(session_.App().ItsSoundPlayer->RefVolume(), choice.index);
     EXPECT_EQ(StoredCode(), choice.code) << choice.index;
     const std::vector<PlayedSound> want =
         choice.sample_volume == 0 ? std::vector<PlayedSound>{}
                                   : std::vector<PlayedSound>{{"SoundVolSnd.wav", choice.sample_volume}};
-    EXPECT_EQ(testing::RecordedSounds(), want) << choice.index;
+    EXPECT_EQ(seams::RecordedSounds(), want) << choice.index;
   }
 }
 
 TEST_F(VolumeCommandTest, SoundOffSilencesTheGameSoundsUntilAStepIsChosenAgain) {
-  const Ref<Sound> game_sound = testing::NewTestSound("game");
-  testing::StartRecordingSounds();
+  const Ref<Sound> game_sound = seams::NewTestSound("game");
+  seams::StartRecordingSounds();
   SelectMenuItem(VolumeItem(kSoundOff));
   session_.App().ItsSoundPlayer->PushQueue(game_sound, 5);
   session_.App().ItsSoundPlayer->PlayQueue();
-  EXPECT_TRUE(testing::RecordedSounds().empty());
+  EXPECT_TRUE(seams::RecordedSounds().empty());
 
   SelectMenuItem(VolumeItem(4));
   session_.App().ItsSoundPlayer->PushQueue(game_sound, 5);
   session_.App().ItsSoundPlayer->PlayQueue();
-  EXPECT_EQ(testing::RecordedSounds(), (std::vector<PlayedSound>{{"SoundVolSnd.wav", 25}, {"game", 25}}));
+  EXPECT_EQ(seams::RecordedSounds(), (std::vector<PlayedSound>{{"SoundVolSnd.wav", 25}, {"game", 25}}));
 }
 
 // Guards the choice against a sample that did not load: the volume must still change and be
 // stored, and nothing may fail on the way.
 TEST(VolumeCommandWithoutSample, StillSetsAndStoresTheChoice) {
-  testing::TempFolder empty_resources;
+  test::TempFolder empty_resources;
   ApplSession session(empty_resources.Path().string());
-  const int reported = testing::ReportedExceptionCount();
+  const int reported = seams::ReportedExceptionCount();
 
   EXPECT_TRUE(SelectMenuItem(ApplSession::Item("GameMenuSoundVol", 3)));
   EXPECT_EQ(session.App().ItsSoundPlayer->RefVolume(), 3);
   EXPECT_EQ(session.App().ItsPrefs->GetPartData(game_settings::kSoundPosition, 1), "D");
-  EXPECT_EQ(testing::ReportedExceptionCount(), reported);
+  EXPECT_EQ(seams::ReportedExceptionCount(), reported);
 }
 
 TEST_F(VolumeCommandTest, TheChoiceReachesTheSettingsFileWhenTheProgramEnds) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kit/ApplPreferences.h"
+#include "platform/files/FilesSeams.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
 
@@ -27,10 +28,10 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Names;
-using testing::ReadBytes;
-using testing::WriteBytes;
-using testing::WriteFileWithCodes;
+using test::Names;
+using test::ReadBytes;
+using test::WriteBytes;
+using test::WriteFileWithCodes;
 
 constexpr const char* kName = "まわりんの設定";
 
@@ -213,7 +214,7 @@ TEST(ApplPreferencesParts, EveryChannelValueComesBackAsWritten) {
 
 // --- The file ---
 
-class ApplPreferencesFileTest : public ::testing::Test {
+class ApplPreferencesFileTest : public testing::Test {
  protected:
   ApplPreferencesFileTest() { fs::create_directories(config_); }
 
@@ -223,7 +224,7 @@ class ApplPreferencesFileTest : public ::testing::Test {
     WriteFileWithCodes(File(suffix), bytes, "PREF", "MWRN");
   }
 
-  testing::TempConfigHome home_;
+  test::TempConfigHome home_;
   fs::path config_ = home_.Config();
 };
 
@@ -310,12 +311,12 @@ TEST_F(ApplPreferencesFileTest, UnchangedDataTouchesNothing) {
 
 TEST_F(ApplPreferencesFileTest, SaveModeWritesEvenWhenNothingChanged) {
   WriteOwn("", "0010001");
-  const ino_t before = testing::Inode(File());
+  const ino_t before = test::Inode(File());
   auto prefs = Prefs();
   prefs->Restore();
   prefs->SetSaveMode(1);
   prefs->Save();
-  EXPECT_NE(testing::Inode(File()), before);
+  EXPECT_NE(test::Inode(File()), before);
   EXPECT_EQ(ReadBytes(File()), "0010001");
 }
 
@@ -347,12 +348,12 @@ TEST_F(ApplPreferencesFileTest, AnotherProgramsFileIsNeverTakenForOurOwn) {
     WriteFileWithCodes(File(), c.contents, c.type, c.creator);
 
     auto prefs = Prefs();
-    ::testing::internal::CaptureStderr();
+    testing::internal::CaptureStderr();
     prefs->Restore();
     EXPECT_EQ(prefs->GetData(), "");
     prefs->SetData("C0001");
     prefs->Save();
-    const std::string told = ::testing::internal::GetCapturedStderr();
+    const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadBytes(File("_1")), "00C0001");
     EXPECT_EQ(ReadBytes(File()), c.contents);
     EXPECT_EQ(New<FolderItem>(File())->MacType(), c.type);
@@ -466,7 +467,7 @@ TEST_F(ApplPreferencesFileTest, AnotherSavesShadowIsLeftToItAndALeftoverRemoved)
   fs::create_directories(Temporary());
   ::chmod(Temporary().c_str(), 0700);
   WriteOwn("", "00old");
-  testing::LiveWriter other_save(Temporary() / (stem + "000001"), "00theirs");
+  test::LiveWriter other_save(Temporary() / (stem + "000001"), "00theirs");
   WriteBytes(Temporary() / (stem + "000002"), std::string(4096, 'x'));  // a killed save's
 
   auto prefs = Prefs();
@@ -656,7 +657,7 @@ TEST_F(ApplPreferencesFileTest, FailedSaveRaisesOneErrorNamingTheFileAndTheReaso
 }
 
 TEST_F(ApplPreferencesFileTest, WithoutExtendedAttributesTheStoreStillKnowsItsOwnFile) {
-  testing::NoExtendedAttributes no_attributes;
+  test::NoExtendedAttributes no_attributes;
   WriteBytes(File(), "foreign");  // another program's file: no companion
 
   auto first = Prefs();
@@ -685,7 +686,7 @@ TEST_F(ApplPreferencesFileTest, RestoreOfRandomFilesAcceptsTheDataOrNothing) {
   std::mt19937 rng(20261212);
   std::uniform_int_distribution<int> byte(0, 255);
   const std::string own_codes = "PREFMWRN";
-  ::testing::internal::CaptureStderr();  // the notices of the files passed over
+  testing::internal::CaptureStderr();  // the notices of the files passed over
   for (int round = 0; round < 2000; ++round) {
     std::string contents = rng() % 2 ? "00" : "";
     for (int n = static_cast<int>(rng() % 40); n > 0; --n) contents.push_back(static_cast<char>(byte(rng)));
@@ -695,7 +696,7 @@ TEST_F(ApplPreferencesFileTest, RestoreOfRandomFilesAcceptsTheDataOrNothing) {
 
     WriteBytes(File(), contents);
     ::removexattr(File().c_str(), "user.com.apple.FinderInfo");
-    if (!codes.empty() || rng() % 2) testing::SetRawFinderInfo(File(), codes);
+    if (!codes.empty() || rng() % 2) test::SetRawFinderInfo(File(), codes);
 
     auto prefs = Prefs();
     prefs->Restore();
@@ -706,7 +707,7 @@ TEST_F(ApplPreferencesFileTest, RestoreOfRandomFilesAcceptsTheDataOrNothing) {
     const bool accepted = (ours || no_codes) && contents.size() >= 3 && contents.compare(0, 2, "00") == 0;
     ASSERT_EQ(prefs->GetData(), accepted ? contents.substr(2) : "") << "round " << round;
   }
-  ::testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStderr();
 }
 
 // Regression: cp -r, tar, rsync and git drop extended attributes. The restored file was taken for
@@ -714,18 +715,18 @@ TEST_F(ApplPreferencesFileTest, RestoreOfRandomFilesAcceptsTheDataOrNothing) {
 TEST_F(ApplPreferencesFileTest, RestoredCopyWithoutCodesIsOursAndGetsItsCodesBack) {
   for (const bool attributes : {true, false}) {
     SCOPED_TRACE(attributes ? "codes in attributes" : "codes in companions");
-    testing::SetExtendedAttributesUnsupported(!attributes);
+    seams::SetExtendedAttributesUnsupported(!attributes);
     fs::remove_all(config_);
     fs::create_directories(config_);
     WriteBytes(File(), "00A2341tail");  // no attribute, no companion
 
     auto prefs = Prefs();
-    ::testing::internal::CaptureStderr();
+    testing::internal::CaptureStderr();
     prefs->Restore();
     EXPECT_EQ(prefs->GetData(), "A2341tail");
     prefs->SetPartData("C", 1);
     prefs->Save();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing to tell";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing to tell";
 
     EXPECT_EQ(ReadBytes(File()), "00C2341tail");
     EXPECT_EQ(New<FolderItem>(File())->MacType(), "PREF");
@@ -733,7 +734,7 @@ TEST_F(ApplPreferencesFileTest, RestoredCopyWithoutCodesIsOursAndGetsItsCodesBac
     EXPECT_EQ(fs::exists(config_ / ("._" + std::string(kName))), !attributes);
     EXPECT_FALSE(fs::exists(File("_1")));
   }
-  testing::SetExtendedAttributesUnsupported(false);
+  seams::SetExtendedAttributesUnsupported(false);
 }
 
 std::string Head(const fs::path& path, std::size_t size) {
@@ -783,9 +784,9 @@ TEST_F(ApplPreferencesFileTest, UnreadableOwnFileIsKeptAsideBeforeItIsReplaced) 
       auto prefs = Prefs();
       prefs->Restore();
       prefs->SetData("10001");
-      ::testing::internal::CaptureStderr();
+      testing::internal::CaptureStderr();
       prefs->Save();
-      const std::string told = ::testing::internal::GetCapturedStderr();
+      const std::string told = testing::internal::GetCapturedStderr();
 
       EXPECT_EQ(ReadBytes(File()), "0010001");
       EXPECT_EQ(fs::file_size(File(kept)), size) << "kept whole";

@@ -9,7 +9,7 @@
 namespace mawarin {
 namespace {
 
-using testing::LoadResourcePicture;
+using test::LoadResourcePicture;
 
 constexpr std::array kLooks = {"StartBtnPictN.png", "StartBtnPictR.png", "StartBtnPictD.png"};
 
@@ -82,7 +82,7 @@ TEST(StartButtonMask, IsPureBlackAndWhite) {
     for (int x = 0; x < mask.width(); ++x) {
       const QRgb p = mask.pixel(x, y);
       black += IsBlack(p) ? 1 : 0;
-      grey += !IsBlack(p) && !testing::IsPureWhite(p) ? 1 : 0;
+      grey += !IsBlack(p) && !test::IsPureWhite(p) ? 1 : 0;
     }
   }
   EXPECT_GT(black, 0);
@@ -147,7 +147,7 @@ TEST(Emblems, IconLogoAndBadgeTileAreDrawn) {
   int dark = 0;
   for (int y = 0; y < tile.height(); ++y) {
     for (int x = 0; x < tile.width(); ++x) {
-      (testing::Luminance(tile.pixel(x, y)) > 128 ? light : dark) += 1;
+      (test::Luminance(tile.pixel(x, y)) > 128 ? light : dark) += 1;
     }
   }
   EXPECT_GT(light, 0);

@@ -10,8 +10,8 @@
 namespace mawarin {
 namespace {
 
-using testing::kWhite;
-using testing::PixelOf;
+using test::kWhite;
+using test::PixelOf;
 
 constexpr std::int32_t kW = 3;  // glyph width
 constexpr std::int32_t kH = 4;  // glyph height
@@ -22,8 +22,8 @@ Color GlyphColor(std::int32_t glyph) { return RGB(20 * glyph + 5, 0, 255); }
 
 // A strip of 11 solid glyphs, 0 to 9 and the minus, with three spare rows below them.
 Ref<Picture> Strip() {
-  Ref<Picture> strip = testing::SolidPicture(kW, 11 * kH + 3, kLeftover);
-  for (std::int32_t k = 0; k < 11; ++k) testing::Fill(strip, 0, k * kH, kW, kH, GlyphColor(k));
+  Ref<Picture> strip = test::SolidPicture(kW, 11 * kH + 3, kLeftover);
+  for (std::int32_t k = 0; k < 11; ++k) test::Fill(strip, 0, k * kH, kW, kH, GlyphColor(k));
   return strip;
 }
 
@@ -42,12 +42,12 @@ std::string Shown(const Ref<Picture>& target, std::int32_t y = kTop) {
   return row;
 }
 
-class CounterPictureTest : public ::testing::Test {
+class CounterPictureTest : public testing::Test {
  protected:
   Ref<CounterPicture> Counter(std::int32_t x, const std::string& justify) {
     return New<CounterPicture>(target_, strip_, x, kTop, justify);
   }
-  void ClearTarget() { testing::Fill(target_, 0, 0, target_->Width(), target_->Height(), kWhite); }
+  void ClearTarget() { test::Fill(target_, 0, 0, target_->Width(), target_->Height(), kWhite); }
 
   Ref<Picture> strip_ = Strip();
   Ref<Picture> target_ = Picture::Create(24, 8, 8);
@@ -92,8 +92,8 @@ TEST_F(CounterPictureTest, GlyphsAreAWholeEleventhOfTheStripAndTheRowsLeftOverAr
   EXPECT_EQ(Shown(target_, kTop + kH), "........................");
 
   Ref<Picture> tall = Picture::Create(5, 100, 32);
-  testing::Fill(tall, 0, 0, 5, 100, kLeftover);
-  testing::Fill(tall, 0, 90, 5, 9, GlyphColor(10));  // glyph 10 is rows 90 to 98 when glyphs are 9 high
+  test::Fill(tall, 0, 0, 5, 100, kLeftover);
+  test::Fill(tall, 0, 90, 5, 9, GlyphColor(10));  // glyph 10 is rows 90 to 98 when glyphs are 9 high
   Ref<Picture> big = Picture::Create(10, 12, 32);
   Ref<CounterPicture> minus = New<CounterPicture>(big, tall, 0, 0, "L");
   minus->SetVisible(true);

@@ -16,7 +16,7 @@ struct CursorFile {
 
 CursorFile ReadCursor(int number) {
   CursorFile cursor;
-  cursor.image = QImage(testing::ResourcePath(QString("Cursor%1.png").arg(number)));
+  cursor.image = QImage(test::ResourcePath(QString("Cursor%1.png").arg(number)));
   cursor.hot_spot = cursor.image.text("HotSpot");
   return cursor;
 }

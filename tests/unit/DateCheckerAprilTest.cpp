@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/DateCheckerApril.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
 namespace mawarin {
 namespace {
@@ -14,13 +14,13 @@ TEST(DateCheckerAprilTest, AppliesOnTheFirstOfAprilAndOnNoOtherDayOfTheYear) {
   std::vector<std::string> applies;
   for (std::int32_t month = 1; month <= 12; ++month) {
     for (std::int32_t day = 1; day <= kDays[month - 1]; ++day) {
-      testing::SetFakeToday(month, day);
+      seams::SetFakeToday(month, day);
       if (DateChecker::Make<DateCheckerApril>()->IsApplicableDay()) {
         applies.push_back(std::to_string(month) + "/" + std::to_string(day));
       }
     }
   }
-  testing::UseRealToday();
+  seams::UseRealToday();
   EXPECT_EQ(applies, std::vector<std::string>{"4/1"});
 }
 

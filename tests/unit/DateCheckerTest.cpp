@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/DateChecker.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
 namespace mawarin {
 namespace {
@@ -27,12 +27,12 @@ class ChosenDays : public DateChecker {
   void Initialize() override { choose(*this); }
 };
 
-class DateCheckerTest : public ::testing::Test {
+class DateCheckerTest : public testing::Test {
  protected:
-  void TearDown() override { testing::UseRealToday(); }
+  void TearDown() override { seams::UseRealToday(); }
 
   static bool AppliesOn(std::int32_t month, std::int32_t day, std::function<void(ChosenDays&)> tests) {
-    testing::SetFakeToday(month, day);
+    seams::SetFakeToday(month, day);
     ChosenDays::choose = std::move(tests);
     return DateChecker::Make<ChosenDays>()->IsApplicableDay();
   }
@@ -40,7 +40,7 @@ class DateCheckerTest : public ::testing::Test {
 
 TEST_F(DateCheckerTest, APlainCheckerNeverApplies) {
   for (auto [month, day] : {std::pair{1, 1}, {4, 1}, {10, 31}, {12, 31}}) {
-    testing::SetFakeToday(month, day);
+    seams::SetFakeToday(month, day);
     EXPECT_FALSE(DateChecker::Make()->IsApplicableDay()) << month << "/" << day;
   }
 }
@@ -108,10 +108,10 @@ TEST_F(DateCheckerTest, TestsCombineSoThatOneMatchIsEnoughInAnyOrder) {
 }
 
 TEST_F(DateCheckerTest, TheAnswerIsFixedWhenTheCheckerIsMade) {
-  testing::SetFakeToday(4, 1);
+  seams::SetFakeToday(4, 1);
   ChosenDays::choose = [](ChosenDays& c) { c.TestAprilFool(); };
   Ref<ChosenDays> checker = DateChecker::Make<ChosenDays>();
-  testing::SetFakeToday(4, 2);
+  seams::SetFakeToday(4, 2);
   EXPECT_TRUE(checker->IsApplicableDay());
 }
 

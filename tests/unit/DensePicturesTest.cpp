@@ -12,9 +12,9 @@
 namespace mawarin {
 namespace {
 
-using testing::LoadResourcePicture;
+using test::LoadResourcePicture;
 
-QString Dense(const QString& file) { return testing::AtDensity(file, testing::kDensities[1]); }
+QString Dense(const QString& file) { return test::AtDensity(file, test::kDensities[1]); }
 
 // The sizes the game's drawing relies on, in logical pixels: a screen of ratio 1 shows them one
 // to one, and every other size is derived from them.
@@ -54,8 +54,8 @@ TEST(DensePictures, EachPictureAndCursorHasATwinOfTwiceThePixels) {
 TEST(DensePictures, CursorTwinsHaveTheirHotSpotOnTheSamePointOfTheDrawing) {
   for (const int number : {168, 169, 170}) {
     const QString file = QString("Cursor%1.png").arg(number);
-    const QStringList plain = QImage(testing::ResourcePath(file)).text("HotSpot").split(',');
-    const QStringList dense = QImage(testing::ResourcePath(Dense(file))).text("HotSpot").split(',');
+    const QStringList plain = QImage(test::ResourcePath(file)).text("HotSpot").split(',');
+    const QStringList dense = QImage(test::ResourcePath(Dense(file))).text("HotSpot").split(',');
     ASSERT_EQ(plain.size(), 2) << number;
     ASSERT_EQ(dense.size(), 2) << number;
     EXPECT_EQ(dense[0].toInt(), 2 * plain[0].toInt()) << number;

@@ -14,12 +14,12 @@
 namespace mawarin {
 namespace {
 
-using testing::ColourDistance;
-using testing::IsPureWhite;
-using testing::Density;
-using testing::kDensities;
-using testing::LoadResourcePicture;
-using testing::Luminance;
+using test::ColourDistance;
+using test::IsPureWhite;
+using test::Density;
+using test::kDensities;
+using test::LoadResourcePicture;
+using test::Luminance;
 
 constexpr int kPositions = 32;
 constexpr int kWheelFrame = 96;

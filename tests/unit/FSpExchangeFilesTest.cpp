@@ -7,7 +7,6 @@
 
 #include "platform/files/exchange/FSpExchangeFiles.h"
 #include "platform/files/FolderItem.h"
-#include "platform/TestSeams.h"
 #include "platform/files/TextEncoding.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
@@ -16,9 +15,9 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::WriteBytes;
-using testing::WriteFileWithCodes;
+using test::ReadBytes;
+using test::WriteBytes;
+using test::WriteFileWithCodes;
 
 // The record of a file, built as the shadow filer builds it.
 Ref<MemoryBlock> RecordOf(const fs::path& path) {
@@ -32,14 +31,14 @@ Ref<MemoryBlock> RecordOf(const fs::path& path) {
 
 OSErr Exchange(const Ref<MemoryBlock>& a, const Ref<MemoryBlock>& b) { return FSpExchangeFiles(*a, *b); }
 
-class FSpExchangeFilesTest : public ::testing::Test {
+class FSpExchangeFilesTest : public testing::Test {
  protected:
   FSpExchangeFilesTest() {
     fs::create_directories(one_);
     fs::create_directories(two_);
   }
 
-  testing::TempConfigHome home_;
+  test::TempConfigHome home_;
   fs::path one_ = home_.Home() / "one";
   fs::path two_ = home_.Home() / "two";
 };
@@ -125,7 +124,7 @@ TEST_F(FSpExchangeFilesTest, FilesOnTwoFilesystemsAreRefused) {
 }
 
 TEST_F(FSpExchangeFilesTest, WithoutAttributesTheCompanionsFollowTheContents) {
-  testing::NoExtendedAttributes no_attributes;
+  test::NoExtendedAttributes no_attributes;
   WriteFileWithCodes(one_ / "base", "old", "PREF", "MWRN");
   WriteFileWithCodes(two_ / "shadow", "new", "NEW!", "SHDW");
   WriteBytes(two_ / "plain", "plain");

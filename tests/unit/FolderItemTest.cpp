@@ -9,7 +9,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/files/internal/FinderInfo.h"
 #include "platform/files/FolderItem.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
 
@@ -17,18 +17,18 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Inode;
-using testing::RawFinderInfo;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using test::Inode;
+using test::RawFinderInfo;
+using test::ReadBytes;
+using test::WriteBytes;
 
-class FolderItemTest : public ::testing::Test {
+class FolderItemTest : public testing::Test {
  protected:
   FolderItemTest() { fs::create_directories(dir_); }
 
   Ref<FolderItem> Item(const std::string& name) const { return New<FolderItem>(dir_ / name); }
 
-  testing::TempConfigHome home_;
+  test::TempConfigHome home_;
   fs::path dir_ = home_.Home() / "files";
 };
 
@@ -95,7 +95,7 @@ TEST_F(FolderItemTest, DeleteTakesFilesAndEmptyFoldersOnly) {
   EXPECT_TRUE(Item("empty")->Delete());
   EXPECT_FALSE(Item("full")->Delete());
   EXPECT_FALSE(Item("missing")->Delete());
-  EXPECT_EQ(testing::Names(dir_), std::vector<std::string>{"full"});
+  EXPECT_EQ(test::Names(dir_), std::vector<std::string>{"full"});
 }
 
 TEST_F(FolderItemTest, MoveFileToReplacesTheTargetInOneStep) {
@@ -142,7 +142,7 @@ TEST_F(FolderItemTest, SettingACodeKeepsTheRestOfTheFinderInfo) {
   WriteBytes(dir_ / "file", "x");
   std::string info = "TEXTttxt";
   for (int i = 8; i < 32; ++i) info.push_back(static_cast<char>(i));
-  testing::SetRawFinderInfo(dir_ / "file", info);
+  test::SetRawFinderInfo(dir_ / "file", info);
 
   Item("file")->SetMacType("PREF");
   const std::optional<std::string> raw = RawFinderInfo(dir_ / "file");
@@ -170,7 +170,7 @@ TEST_F(FolderItemTest, CodesReadFromAttributesOfAnyShape) {
     SCOPED_TRACE(c.label);
     WriteBytes(dir_ / "file", "x");
     ::removexattr((dir_ / "file").c_str(), "user.com.apple.FinderInfo");
-    testing::SetRawFinderInfo(dir_ / "file", c.raw);
+    test::SetRawFinderInfo(dir_ / "file", c.raw);
     EXPECT_EQ(Item("file")->MacType(), c.type);
     EXPECT_EQ(Item("file")->MacCreator(), c.creator);
   }
@@ -193,7 +193,7 @@ TEST_F(FolderItemTest, SettingCodesOfAMissingFileThrows) {
 // which must travel with the file, or the program would not know its own file again.
 class FolderItemWithoutAttributesTest : public FolderItemTest {
  protected:
-  testing::NoExtendedAttributes no_attributes_;
+  test::NoExtendedAttributes no_attributes_;
 };
 
 TEST_F(FolderItemWithoutAttributesTest, CodesGoIntoAnAppleDoubleCompanion) {
@@ -231,15 +231,15 @@ TEST_F(FolderItemWithoutAttributesTest, CompanionMovesAndGoesWithItsFile) {
 
   Item("target")->SetMacType("PREF");
   ASSERT_TRUE(Item("target")->Delete());
-  EXPECT_EQ(testing::Names(dir_), std::vector<std::string>{});
+  EXPECT_EQ(test::Names(dir_), std::vector<std::string>{});
 }
 
 TEST_F(FolderItemWithoutAttributesTest, CompanionOfAFileFromElsewhereIsReadWhereAttributesWork) {
   WriteBytes(dir_ / "file", "contents");
   Item("file")->SetMacType("PREF");
-  testing::SetExtendedAttributesUnsupported(false);
+  seams::SetExtendedAttributesUnsupported(false);
   EXPECT_EQ(Item("file")->MacType(), "PREF");
-  testing::SetExtendedAttributesUnsupported(true);
+  seams::SetExtendedAttributesUnsupported(true);
 }
 
 // Companion files come from anywhere; a broken one must read as no codes, never out of bounds.
@@ -371,7 +371,7 @@ TEST_F(FolderItemTest, StrayCompanionIsDeletedOnlyWhileNothingHasItsName) {
 
   fs::remove(dir_ / "file");
   EXPECT_TRUE(Item("file")->DeleteStrayCompanion());
-  EXPECT_EQ(testing::Names(dir_), std::vector<std::string>{}) << "the name was held, and let go again";
+  EXPECT_EQ(test::Names(dir_), std::vector<std::string>{}) << "the name was held, and let go again";
 }
 
 TEST_F(FolderItemTest, FlushFailsForWhatIsNotThere) {

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "game/GameField.h"
+#include "platform/clock/ClockSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "tests/support/GameViews.h"
 
 namespace mawarin {
 namespace {
 
-using testing::Raised;
-using Pushed = testing::RecordingSoundPlayer::Pushed;
+using test::Raised;
+using Pushed = test::RecordingSoundPlayer::Pushed;
 
 constexpr std::int32_t kInsideX = 176;  // the field's middle, in the window's coordinates
 constexpr std::int32_t kInsideY = 96;
@@ -23,7 +25,7 @@ std::int32_t Apart(std::int32_t a, std::int32_t b) {
   return d <= 16 ? d : 32 - d;
 }
 
-class GameFieldTest : public testing::GameViewsTest {
+class GameFieldTest : public test::GameViewsTest {
  protected:
   // A running disc with a mark just placed, as the sequencer places it between two ticks.
   // Returns the arrow's position when the mark was placed.
@@ -214,7 +216,7 @@ TEST_F(GameFieldTest, ErrorIsTheCircularDistanceForEveryPairOfMarkAndArrow) {
       }
     }
   }
-  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+  EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
 
   struct Case {
     std::int32_t mark;
@@ -301,13 +303,13 @@ TEST_F(GameFieldTest, OnlyANewPressInsideTheFieldOfTheFrontWindowAfterTheMarkSto
       {"a click between two polls", nothing, nothing,
        [&] {
          input_.PointerAt(kInsideX, kInsideY);
-         testing::FakeClickBetweenPolls();
+         seams::FakeClickBetweenPolls();
        },
        true},
       {"real press and release events between two polls", nothing, nothing,
        [&] {
-         testing::SendMouseDown(*window_, kInsideX, kInsideY);
-         testing::SendMouseUp(*window_, kInsideX, kInsideY);
+         seams::SendMouseDown(*window_, kInsideX, kInsideY);
+         seams::SendMouseUp(*window_, kInsideX, kInsideY);
        },
        true},
       {"a press held since the spin-up", [&] { PressInside(); }, nothing, nothing, false},
@@ -328,7 +330,7 @@ TEST_F(GameFieldTest, OnlyANewPressInsideTheFieldOfTheFrontWindowAfterTheMarkSto
       {"a click during the spin-up",
        [&] {
          input_.PointerAt(kInsideX, kInsideY);
-         testing::FakeClickBetweenPolls();
+         seams::FakeClickBetweenPolls();
        },
        nothing, nothing, false},
       {"a press before the mark, held", nothing,
@@ -416,7 +418,7 @@ TEST_F(GameFieldTest, DrawsDiscAndMarkMirroredOnTheFirstOfAprilOnly) {
   for (const Case c : {Case{4, 1, true}, {3, 31, false}, {4, 2, false}, {5, 1, false}, {1, 4, false}}) {
     SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day));
     CloseViews();
-    testing::SetFakeToday(c.month, c.day);
+    seams::SetFakeToday(c.month, c.day);
     OpenViews();
     Tick();
     EXPECT_EQ(field_->ItsReverseMode, c.mirrored);
@@ -436,7 +438,7 @@ TEST_F(GameFieldTest, DrawsDiscAndMarkMirroredOnTheFirstOfAprilOnly) {
 
 TEST_F(GameFieldTest, TheDateIsReadOnlyWhenTheFieldOpens) {
   Tick();
-  testing::SetFakeToday(4, 1);
+  seams::SetFakeToday(4, 1);
   field_->ItsWheelPosition = 1;
   Ticks(2);
   EXPECT_FALSE(field_->ItsReverseMode);

@@ -9,20 +9,20 @@
 namespace mawarin {
 namespace {
 
-using testing::kLineColour;
-using testing::kPanelLColour;
+using test::kLineColour;
+using test::kPanelLColour;
 
-class GamePanelLTest : public testing::GameViewsTest {
+class GamePanelLTest : public test::GameViewsTest {
  protected:
   std::vector<Color> Pixels() const {
     std::vector<Color> all;
     for (std::int32_t y = 0; y < 192; ++y) {
-      const std::vector<Color> row = testing::Row(panel_l_->OffscreenPicture, 0, y, 80);
+      const std::vector<Color> row = test::Row(panel_l_->OffscreenPicture, 0, y, 80);
       all.insert(all.end(), row.begin(), row.end());
     }
     return all;
   }
-  bool Blank() const { return testing::AllOf(panel_l_->OffscreenPicture, 0, 0, 80, 192, kPanelLColour); }
+  bool Blank() const { return test::FilledWith(panel_l_->OffscreenPicture, 0, 0, 80, 192, kPanelLColour); }
 };
 
 TEST_F(GamePanelLTest, OpensBlankAndShowsEachStopsTurnsErrorAndPointsRightAlignedOnItsLine) {
@@ -47,19 +47,19 @@ TEST_F(GamePanelLTest, OpensBlankAndShowsEachStopsTurnsErrorAndPointsRightAligne
     EXPECT_TRUE(panel_l_->MarkerOn(line));
     panel_l_->DisplayLine(c.turns, c.error);
     EXPECT_FALSE(panel_l_->MarkerOn(line));
-    const testing::ProbePanelL::Line shown = panel_l_->ReadLine(line);
+    const test::ProbePanelL::Line shown = panel_l_->ReadLine(line);
     EXPECT_EQ(shown.turns.text, c.shown_turns);
     EXPECT_EQ(shown.error.text, c.shown_error);
     EXPECT_EQ(shown.points.text, c.shown_points);
     EXPECT_EQ(shown.turns.right, 12 + 15);
     EXPECT_EQ(shown.error.right, 12 + 32);
     EXPECT_EQ(shown.points.right, 12 + 52);
-    EXPECT_EQ(testing::PixelOf(panel_l_->OffscreenPicture, 12, testing::ProbePanelL::LineTop(line)), kLineColour);
+    EXPECT_EQ(test::PixelOf(panel_l_->OffscreenPicture, 12, test::ProbePanelL::LineTop(line)), kLineColour);
   }
   // Earlier lines stay, the next line's place is untouched.
   EXPECT_EQ(panel_l_->ReadLine(3).turns.text, "12");
   EXPECT_EQ(panel_l_->ReadLine(1).points.text, "10");
-  EXPECT_EQ(testing::PixelOf(panel_l_->OffscreenPicture, 12, testing::ProbePanelL::LineTop(11)), kPanelLColour);
+  EXPECT_EQ(test::PixelOf(panel_l_->OffscreenPicture, 12, test::ProbePanelL::LineTop(11)), kPanelLColour);
 }
 
 TEST_F(GamePanelLTest, BeyondTheTenthLineNothingIsDrawnButTheLinesAreStillCounted) {
@@ -86,15 +86,15 @@ TEST_F(GamePanelLTest, ResetWipesLinesAndMarkersAndALineBeforeAnyStartGoesAboveT
   EXPECT_EQ(panel_l_->ItsTurnCount, 0);
 
   panel_l_->DisplayLine(4, 0);
-  const testing::ProbePanelL::Line line = panel_l_->ReadLine(0);
+  const test::ProbePanelL::Line line = panel_l_->ReadLine(0);
   EXPECT_EQ(line.turns.text, "4");
   EXPECT_EQ(line.points.text, "2");
-  EXPECT_EQ(testing::PixelOf(panel_l_->OffscreenPicture, 12, 3), kLineColour);
+  EXPECT_EQ(test::PixelOf(panel_l_->OffscreenPicture, 12, 3), kLineColour);
 }
 
 TEST_F(GamePanelLTest, WithoutItsPictureThePanelCountsLinesAndDrawsNothing) {
   Ref<Window> window = New<Window>(80, 192, "bare");
-  Ref<testing::ProbePanelL> bare = New<testing::ProbePanelL>();
+  Ref<test::ProbePanelL> bare = New<test::ProbePanelL>();
   bare->SetBounds(0, 0, 80, 192);
   window->AddControl(bare, "bare");
   window->Show();

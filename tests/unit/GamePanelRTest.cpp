@@ -14,9 +14,9 @@
 namespace mawarin {
 namespace {
 
-using Pushed = testing::RecordingSoundPlayer::Pushed;
+using Pushed = test::RecordingSoundPlayer::Pushed;
 
-class GamePanelRTest : public testing::GameViewsTest {
+class GamePanelRTest : public test::GameViewsTest {
  protected:
   void WaitUntilReady() { ASSERT_NE(TicksUntil([this] { return panel_r_->IsGameReady(); }, 200), -1); }
 
@@ -42,7 +42,7 @@ TEST_F(GamePanelRTest, WarmsUpForEightTicksShowsItsCountersInTheNinthAndIsReadyI
     panel_r_->GameStart();  // refused during the warm-up
     Tick();
     EXPECT_EQ(panel_r_->Score().text, "") << tick;
-    EXPECT_TRUE(testing::AllOf(panel_r_->OffscreenPicture, 0, 0, 80, 152, testing::kPanelRColour)) << tick;
+    EXPECT_TRUE(test::FilledWith(panel_r_->OffscreenPicture, 0, 0, 80, 152, test::kPanelRColour)) << tick;
   }
   Tick();
   EXPECT_EQ(panel_r_->Score().text, "0");
@@ -51,20 +51,20 @@ TEST_F(GamePanelRTest, WarmsUpForEightTicksShowsItsCountersInTheNinthAndIsReadyI
   EXPECT_TRUE(raised_.empty());
   Tick();
   EXPECT_TRUE(panel_r_->IsGameReady());
-  EXPECT_EQ(raised_, (std::vector<testing::Raised>{{10, "Ready"}}));
+  EXPECT_EQ(raised_, (std::vector<test::Raised>{{10, "Ready"}}));
 }
 
 TEST_F(GamePanelRTest, CountersAreCentredOnTheMiddleLineOverThePatch) {
   panel_r_->SetRecord(100);
   Ticks(9);
-  const testing::Figure record = panel_r_->Record();
+  const test::Figure record = panel_r_->Record();
   EXPECT_EQ(record.text, "100");
   EXPECT_EQ(record.left, 40 - 21);
   EXPECT_EQ(record.right, 40 + 21);
-  const testing::Figure score = panel_r_->Score();
+  const test::Figure score = panel_r_->Score();
   EXPECT_EQ(score.left, 40 - 7);
-  EXPECT_EQ(testing::PixelOf(panel_r_->OffscreenPicture, 16, 16), testing::kPanelRPatchColour);
-  EXPECT_EQ(testing::PixelOf(panel_r_->OffscreenPicture, 14, 40), testing::kPanelRColour);
+  EXPECT_EQ(test::PixelOf(panel_r_->OffscreenPicture, 16, 16), test::kPanelRPatchColour);
+  EXPECT_EQ(test::PixelOf(panel_r_->OffscreenPicture, 14, 40), test::kPanelRColour);
 }
 
 // A whole game, stopped by key presses at chosen steps after each mark, checked against the
@@ -101,7 +101,7 @@ TEST_F(GamePanelRTest, AWholeGameKeepsTheTimetableAddsThePointsAndKeepsABeatenRe
   panel_r_->GameStart();  // the first took the ready state away
   const std::int32_t t0 = tick_ + 1;
   tick_watching_paints();
-  EXPECT_EQ(raised_.back(), (testing::Raised{t0, "Busy"}));
+  EXPECT_EQ(raised_.back(), (test::Raised{t0, "Busy"}));
   EXPECT_FALSE(panel_r_->IsGameReady());
 
   std::vector<std::int32_t> starts;
@@ -121,11 +121,11 @@ TEST_F(GamePanelRTest, AWholeGameKeepsTheTimetableAddsThePointsAndKeepsABeatenRe
     field_->MouseClick();
     for (std::int32_t i = 0; i < 3; ++i) tick_watching_paints();
     stopped.push_back(tick_);
-    EXPECT_EQ(raised_.back(), (testing::Raised{tick_, "WheelStopped " + std::to_string(s.turns) + " " +
+    EXPECT_EQ(raised_.back(), (test::Raised{tick_, "WheelStopped " + std::to_string(s.turns) + " " +
                                                            std::to_string(s.error)}));
     expected_score += s.points;
     EXPECT_EQ(panel_r_->Score().text, std::to_string(expected_score));
-    const testing::ProbePanelL::Line line = panel_l_->ReadLine(static_cast<std::int32_t>(stopped.size()));
+    const test::ProbePanelL::Line line = panel_l_->ReadLine(static_cast<std::int32_t>(stopped.size()));
     EXPECT_EQ(line.turns.text, std::to_string(s.turns));
     EXPECT_EQ(line.error.text, std::to_string(s.error));
     EXPECT_EQ(line.points.text, std::to_string(s.points));
@@ -310,7 +310,7 @@ TEST_F(GamePanelRTest, SetRecordShowsTheRecordClampedAtTheNextTick) {
 
 TEST_F(GamePanelRTest, WithoutItsPictureThePanelNeverBecomesReadyAndReportsNoRecord) {
   Ref<Window> window = New<Window>(80, 152, "bare");
-  Ref<testing::ProbePanelR> bare = New<testing::ProbePanelR>();
+  Ref<test::ProbePanelR> bare = New<test::ProbePanelR>();
   bare->SetBounds(0, 0, 80, 152);
   std::int32_t raised = 0;
   bare->ChangeStatus.Bind([&](GamePanelR&) { ++raised; });

@@ -6,7 +6,7 @@
 #include "game/Resources.h"
 #include "platform/pictures/Picture.h"
 #include "platform/sound/Sound.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 #include "tests/support/Pictures.h"
 
 namespace mawarin {
@@ -32,11 +32,11 @@ TEST(GeneratedResources, EveryPictureAndSoundLoads) {
 }
 
 TEST(GeneratedResources, TheBadgePictureHoldsItsTileAndTheButtonMaskSplitsIntoBlackAndWhite) {
-  testing::ForgetLoadedResources();
-  testing::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
+  seams::ForgetLoadedResources();
+  seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
   Ref<Picture> badge = TargetSystemPict();
-  testing::UseRealResourcesFolder();
-  testing::ForgetLoadedResources();
+  seams::UseRealResourcesFolder();
+  seams::ForgetLoadedResources();
   ASSERT_TRUE(badge);
   EXPECT_GE(badge->Width(), 16);
   EXPECT_GE(badge->Height(), 40);
@@ -48,7 +48,7 @@ TEST(GeneratedResources, TheBadgePictureHoldsItsTileAndTheButtonMaskSplitsIntoBl
   one_bit->Graphics()->DrawPicture(mask, 0, 0);
   int black = 0;
   for (std::int32_t y = 0; y < one_bit->Height(); ++y) {
-    for (std::int32_t x = 0; x < one_bit->Width(); ++x) black += testing::PixelOf(one_bit, x, y) == testing::kBlack;
+    for (std::int32_t x = 0; x < one_bit->Width(); ++x) black += test::PixelOf(one_bit, x, y) == test::kBlack;
   }
   EXPECT_GT(black, 0);
   EXPECT_LT(black, one_bit->Width() * one_bit->Height());

@@ -5,13 +5,15 @@
 
 #include "game/HelpTexts.h"
 #include "game/HelpWindow.h"
+#include "platform/widgets/WidgetsSeams.h"
 #include "platform/windows/MenuCommands.h"
+#include "platform/windows/WindowsSeams.h"
 #include "tests/support/ApplSession.h"
 
 namespace mawarin {
 namespace {
 
-using testing::ApplSession;
+using test::ApplSession;
 
 // The help windows open now.
 int OpenHelpWindows() {
@@ -20,7 +22,7 @@ int OpenHelpWindows() {
   return count;
 }
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public testing::Test {
  protected:
   // The help command as the user chooses it from the menu.
   static Ref<HelpWindow> ChooseHelp() {
@@ -60,7 +62,7 @@ TEST_F(HelpWindowTest, EachPageHoldsItsOwnTextAreaWithItsText) {
 
 TEST_F(HelpWindowTest, ASecondCommandShowsTheSameWindowOnThePageTheUserChose) {
   const Ref<HelpWindow> help = ChooseHelp();
-  testing::ClickTab(*help->TabPanel1(), 4);
+  seams::ClickTab(*help->TabPanel1(), 4);
   session_.Game()->Show();  // the game in front again
 
   EXPECT_EQ(ChooseHelp(), help);
@@ -70,8 +72,8 @@ TEST_F(HelpWindowTest, ASecondCommandShowsTheSameWindowOnThePageTheUserChose) {
 
 TEST_F(HelpWindowTest, ACommandAfterACloseOpensANewWindowOnTheFirstPage) {
   const Ref<HelpWindow> first = ChooseHelp();
-  testing::ClickTab(*first->TabPanel1(), 6);
-  testing::ClickCloseBox(*first);
+  seams::ClickTab(*first->TabPanel1(), 6);
+  seams::ClickCloseBox(*first);
   EXPECT_FALSE(first->IsOpen());
   EXPECT_EQ(OpenHelpWindows(), 0);
 
@@ -98,7 +100,7 @@ TEST_F(HelpWindowTest, TheCloseItemAndItsShortcutCloseHelpOnlyWhileItIsInFront) 
   };
   const Way ways[] = {
       {"menu item", [](Window&) { SelectMenuItem(ApplSession::Item("FileClose")); }},
-      {"Cmd+W", [](Window& front) { testing::SendKey(front, "", 'W'); }},
+      {"Cmd+W", [](Window& front) { seams::SendKey(front, "", 'W'); }},
   };
   for (const Way& way : ways) {
     const Ref<HelpWindow> help = ChooseHelp();
@@ -115,16 +117,16 @@ TEST_F(HelpWindowTest, TheCloseItemAndItsShortcutCloseHelpOnlyWhileItIsInFront) 
 
 TEST_F(HelpWindowTest, CmdWClosesHelpWhileItsTextHasTheFocus) {
   const Ref<HelpWindow> help = ChooseHelp();
-  testing::SendKeyToTextArea(*help->EditField1(), "", 'W');
+  seams::SendKeyToTextArea(*help->EditField1(), "", 'W');
   EXPECT_FALSE(help->IsOpen());
 }
 
 TEST_F(HelpWindowTest, TypingIntoATextChangesNothing) {
   const Ref<HelpWindow> help = ChooseHelp();
   const Ref<TextArea> text = help->EditField2();
-  for (const char* key : {"x", "\r", "\b", " ", "あ"}) testing::SendKeyToTextArea(*text, key);
-  testing::SendKeyToTextArea(*text, "", 'V');  // paste
-  testing::SendKeyToTextArea(*text, "", 'X');  // cut
+  for (const char* key : {"x", "\r", "\b", " ", "あ"}) seams::SendKeyToTextArea(*text, key);
+  seams::SendKeyToTextArea(*text, "", 'V');  // paste
+  seams::SendKeyToTextArea(*text, "", 'X');  // cut
   EXPECT_EQ(text->Text(), HelpText(2));
   EXPECT_TRUE(help->IsOpen());
 }

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "platform/widgets/Label.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/Pictures.h"
 
 namespace mawarin {
 namespace {
 
-using testing::PixelOf;
+using test::PixelOf;
 
 constexpr Color kWhite = RGB(255, 255, 255);
 
@@ -23,7 +23,7 @@ int Inked(const Ref<Picture>& shown, std::int32_t x, std::int32_t y, std::int32_
   return inked;
 }
 
-class LabelTest : public ::testing::Test {
+class LabelTest : public testing::Test {
  protected:
   void SetUp() override {
     window_->SetBackColor(kWhite);
@@ -42,7 +42,7 @@ class LabelTest : public ::testing::Test {
 TEST_F(LabelTest, DrawsItsTextInItsColourOnTheWindowsBackgroundWithinItsBounds) {
   label_->SetTextColor(RGB(200, 0, 0));
   label_->SetText("まわりん まわりん まわりん");  // longer than the label
-  const Ref<Picture> shown = testing::GrabWindow(*window_);
+  const Ref<Picture> shown = seams::GrabWindow(*window_);
   EXPECT_GT(Inked(shown, 10, 10, 60, 16), 40);
   EXPECT_EQ(Inked(shown, 70, 0, 50, 40), 0);  // cut off at the right edge
   EXPECT_EQ(Inked(shown, 0, 26, 120, 14), 0);
@@ -58,18 +58,18 @@ TEST_F(LabelTest, DrawsItsTextInItsColourOnTheWindowsBackgroundWithinItsBounds) 
 
 TEST_F(LabelTest, ShowsANewTextInPlaceOfTheOld) {
   label_->SetText("まわりん");
-  const int before = Inked(testing::GrabWindow(*window_), 10, 10, 60, 16);
+  const int before = Inked(seams::GrabWindow(*window_), 10, 10, 60, 16);
   label_->SetText("");
-  EXPECT_EQ(Inked(testing::GrabWindow(*window_), 10, 10, 60, 16), 0);
+  EXPECT_EQ(Inked(seams::GrabWindow(*window_), 10, 10, 60, 16), 0);
   label_->SetText("まわりん");
-  EXPECT_EQ(Inked(testing::GrabWindow(*window_), 10, 10, 60, 16), before);
+  EXPECT_EQ(Inked(seams::GrabWindow(*window_), 10, 10, 60, 16), before);
 }
 
 TEST_F(LabelTest, MarkupIsShownAsItStands) {
   label_->SetText("<b>A</b>");
-  const int markup = Inked(testing::GrabWindow(*window_), 10, 10, 60, 16);
+  const int markup = Inked(seams::GrabWindow(*window_), 10, 10, 60, 16);
   label_->SetText("A");
-  EXPECT_GT(markup, 2 * Inked(testing::GrabWindow(*window_), 10, 10, 60, 16));
+  EXPECT_GT(markup, 2 * Inked(seams::GrabWindow(*window_), 10, 10, 60, 16));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/base/MemoryBlock.h"
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
 #include "platform/files/TextEncoding.h"
 
 namespace mawarin {
@@ -56,9 +56,9 @@ TEST(MemoryBlock, AccessOutsideTheBlockThrows) {
 
 TEST(MemoryBlock, CreateGivesAnEmptyReferenceWhenMemoryRunsOut) {
   EXPECT_TRUE(MemoryBlock::Create(70));
-  testing::FailMemoryBlocks(true);
+  seams::FailMemoryBlocks(true);
   EXPECT_TRUE(MemoryBlock::Create(70).IsNil());
-  testing::FailMemoryBlocks(false);
+  seams::FailMemoryBlocks(false);
 }
 
 TEST(MacJapanese, NamesConvertOnlyWhenTheyComeBackUnchanged) {

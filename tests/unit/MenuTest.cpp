@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/Menu.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 
 namespace mawarin {
@@ -50,7 +50,7 @@ TEST(Menu, TheHelpMenuShowsAsTheDesktopsHelpMenu) {
   const Ref<Window> window = New<Window>(100, 60, "test");
   window->SetMenuBar(implicit::Menu());
   window->Construct();
-  EXPECT_EQ(testing::MenuTitlesShown(*window), (std::vector<std::string>{"ファイル", "編集", "ゲーム", "ヘルプ"}));
+  EXPECT_EQ(seams::MenuTitlesShown(*window), (std::vector<std::string>{"ファイル", "編集", "ゲーム", "ヘルプ"}));
   EXPECT_EQ(implicit::Menu()->Child("UntitledMenu0")->Text(), "help");
   window->Close();
 }

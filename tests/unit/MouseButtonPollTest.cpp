@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/windows/InputState.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 
@@ -9,7 +9,7 @@ namespace mawarin {
 namespace {
 
 TEST(MouseButtonPollTest, AnswersTheButtonNowWhenNothingHappenedBetweenPolls) {
-  testing::FakeInput input;
+  test::FakeInput input;
   MouseButtonPoll poll;
   EXPECT_FALSE(poll.Poll());
   EXPECT_FALSE(poll.Poll());
@@ -24,10 +24,10 @@ TEST(MouseButtonPollTest, AnswersTheButtonNowWhenNothingHappenedBetweenPolls) {
 
 // Guards against losing a click shorter than the polling interval.
 TEST(MouseButtonPollTest, AClickBetweenTwoPollsIsReportedOnceByTheNextPoll) {
-  testing::FakeInput input;
+  test::FakeInput input;
   MouseButtonPoll poll;
   EXPECT_FALSE(poll.Poll());
-  testing::FakeClickBetweenPolls();
+  seams::FakeClickBetweenPolls();
   EXPECT_FALSE(IsMouseButtonDown());
   EXPECT_TRUE(poll.Poll());
   EXPECT_TRUE(poll.PressedSincePrevious());
@@ -35,7 +35,7 @@ TEST(MouseButtonPollTest, AClickBetweenTwoPollsIsReportedOnceByTheNextPoll) {
 }
 
 TEST(MouseButtonPollTest, AReleaseAndNewPressWhileHeldAtBothPollsIsANewPress) {
-  testing::FakeInput input;
+  test::FakeInput input;
   MouseButtonPoll poll;
   input.Button(true);
   EXPECT_TRUE(poll.Poll());
@@ -48,13 +48,13 @@ TEST(MouseButtonPollTest, AReleaseAndNewPressWhileHeldAtBothPollsIsANewPress) {
 }
 
 TEST(MouseButtonPollTest, EachPollerKeepsItsOwnPlaceAndIgnoresPressesMadeBeforeIt) {
-  testing::FakeInput input;
+  test::FakeInput input;
   MouseButtonPoll early;
-  testing::FakeClickBetweenPolls();
+  seams::FakeClickBetweenPolls();
   MouseButtonPoll late;
   EXPECT_FALSE(late.Poll());
   EXPECT_TRUE(early.Poll());
-  testing::FakeClickBetweenPolls();
+  seams::FakeClickBetweenPolls();
   EXPECT_TRUE(late.Poll());
   EXPECT_TRUE(early.Poll());
   EXPECT_FALSE(early.Poll());
@@ -62,13 +62,13 @@ TEST(MouseButtonPollTest, EachPollerKeepsItsOwnPlaceAndIgnoresPressesMadeBeforeI
 }
 
 TEST(MouseButtonPollTest, PressesDeliveredToAWindowAreCountedByTheApplicationWideFollower) {
-  testing::FakeInput input;
+  test::FakeInput input;
   Ref<Window> window = New<Window>(100, 100, "poll");
   window->Show();
   MouseButtonPoll poll;
   EXPECT_FALSE(poll.Poll());
-  testing::SendMouseDown(*window, 10, 10);
-  testing::SendMouseUp(*window, 10, 10);
+  seams::SendMouseDown(*window, 10, 10);
+  seams::SendMouseUp(*window, 10, 10);
   EXPECT_TRUE(poll.Poll());
   EXPECT_FALSE(poll.Poll());
   window->Close();

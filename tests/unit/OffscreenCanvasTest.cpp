@@ -5,7 +5,7 @@
 
 #include "kit/OffscreenCanvas.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/Pictures.h"
@@ -13,9 +13,9 @@
 namespace mawarin {
 namespace {
 
-using testing::AllOf;
-using testing::kWhite;
-using testing::PixelOf;
+using test::FilledWith;
+using test::kWhite;
+using test::PixelOf;
 
 constexpr Color kRed = RGB(255, 0, 0);
 
@@ -50,13 +50,13 @@ class ProbeCanvas : public OffscreenCanvas {
   void OffscreenDisposed() override { hooks.push_back("OffscreenDisposed"); }
 };
 
-class OffscreenCanvasTest : public ::testing::Test {
+class OffscreenCanvasTest : public testing::Test {
  protected:
   OffscreenCanvasTest() { canvas_->SetBounds(10, 20, 192, 192); }
 
   // What a paint of the control shows, over a red screen.
   Ref<Picture> Painted() {
-    Ref<Picture> screen = testing::SolidPicture(canvas_->Width(), canvas_->Height(), kRed);
+    Ref<Picture> screen = test::SolidPicture(canvas_->Width(), canvas_->Height(), kRed);
     screen->Graphics()->SetUseOldRenderer(true);
     canvas_->Event_Paint(*screen->Graphics());
     return screen;
@@ -89,15 +89,15 @@ TEST_F(OffscreenCanvasTest, OpeningInitializesThenAsksTheHolderWhichMakesAndShow
   EXPECT_EQ(canvas_->OffscreenGraphics, canvas_->OffscreenPicture->Graphics());
 
   Ref<Picture> shown = Painted();
-  EXPECT_TRUE(AllOf(shown, 0, 0, 96, 192, kRed));
-  EXPECT_TRUE(AllOf(shown, 96, 0, 96, 192, kWhite));
+  EXPECT_TRUE(FilledWith(shown, 0, 0, 96, 192, kRed));
+  EXPECT_TRUE(FilledWith(shown, 96, 0, 96, 192, kWhite));
 }
 
 TEST_F(OffscreenCanvasTest, WithoutACreatedHandlerThereIsNoPictureAndPaintsAreWhite) {
   canvas_->Event_Open();
   EXPECT_EQ(canvas_->hooks, std::vector<std::string>{"Initialize"});
   ExpectNoPicture();
-  EXPECT_TRUE(AllOf(Painted(), 0, 0, 192, 192, kWhite));
+  EXPECT_TRUE(FilledWith(Painted(), 0, 0, 192, 192, kWhite));
 }
 
 TEST_F(OffscreenCanvasTest, KeepsTheFourSmallDepthsAndTakes32ForAnyOther) {
@@ -146,7 +146,7 @@ TEST_F(OffscreenCanvasTest, APictureThatCannotBeMadeLeavesTheControlWithoutOneAn
   canvas_->CreateOffscreen(8, true);
   EXPECT_TRUE(canvas_->hooks.empty());
   ExpectNoPicture();
-  EXPECT_TRUE(AllOf(Painted(), 0, 0, 192, 192, kWhite));
+  EXPECT_TRUE(FilledWith(Painted(), 0, 0, 192, 192, kWhite));
 }
 
 TEST_F(OffscreenCanvasTest, DisposeDropsThePictureThenTellsTheSubclass) {
@@ -155,7 +155,7 @@ TEST_F(OffscreenCanvasTest, DisposeDropsThePictureThenTellsTheSubclass) {
   canvas_->DisposeOffscreen();
   EXPECT_EQ(canvas_->hooks, std::vector<std::string>{"OffscreenDisposed"});
   ExpectNoPicture();
-  EXPECT_TRUE(AllOf(Painted(), 0, 0, 192, 192, kWhite));
+  EXPECT_TRUE(FilledWith(Painted(), 0, 0, 192, 192, kWhite));
 }
 
 TEST_F(OffscreenCanvasTest, ASecondCreateReplacesThePictureAndRunsTheHooksAgain) {
@@ -214,7 +214,7 @@ TEST_F(OffscreenCanvasTest, PointsInsideAreThoseWithinTheControlsCurrentSize) {
 }
 
 TEST_F(OffscreenCanvasTest, MousePositionIsRelativeToTheControlsTopLeftCorner) {
-  testing::FakeInput input;
+  test::FakeInput input;
   input.PointerAt(4, 25);
   EXPECT_EQ(canvas_->GetMouseLocalX(), -6);
   EXPECT_EQ(canvas_->GetMouseLocalY(), 5);
@@ -231,9 +231,9 @@ TEST_F(OffscreenCanvasTest, InAWindowTheHolderMakesThePictureAndTheScreenShowsIt
   EXPECT_EQ(canvas_->hooks.front(), "Initialize");
   ASSERT_TRUE(canvas_->RefOffscreenAvail());
 
-  Ref<Picture> screen = testing::GrabWindow(*window);
-  EXPECT_TRUE(AllOf(screen, 10, 20, 96, 192, kRed));
-  EXPECT_TRUE(AllOf(screen, 106, 20, 96, 192, kWhite));
+  Ref<Picture> screen = seams::GrabWindow(*window);
+  EXPECT_TRUE(FilledWith(screen, 10, 20, 96, 192, kRed));
+  EXPECT_TRUE(FilledWith(screen, 106, 20, 96, 192, kWhite));
   window->Close();
 }
 

@@ -13,9 +13,9 @@
 namespace mawarin {
 namespace {
 
-using testing::Density;
-using testing::kDensities;
-using testing::LoadResourcePicture;
+using test::Density;
+using test::kDensities;
+using test::LoadResourcePicture;
 
 // Where the game draws the figures: score and record centred on x = 40, tops at 30 and 70,
 // one to three glyphs, after the patch at (15, 15); a history line is 52 × 11 with two-glyph

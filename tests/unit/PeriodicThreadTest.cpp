@@ -6,7 +6,7 @@
 #include "kit/PeriodicThread.h"
 #include "kit/PeriodicTimer.h"
 #include "platform/clock/Microseconds.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 #include "tests/support/ManualTime.h"
 
 namespace mawarin {
@@ -25,17 +25,17 @@ class TriggerLog : public PeriodicTimer {
   std::function<void()> during;
 };
 
-class PeriodicThreadTest : public ::testing::Test {
+class PeriodicThreadTest : public testing::Test {
  protected:
   void SetUp() override { worker_->SetOwner(clock_); }
   void TearDown() override { EndAllThreads(); }
 
   void RoundAt(double offset_us) {
     time_.Set(kStart + offset_us);
-    testing::RunThreadRound();
+    seams::RunThreadRound();
   }
 
-  testing::ManualTime time_{kStart};
+  test::ManualTime time_{kStart};
   Ref<TriggerLog> clock_ = New<TriggerLog>();
   Ref<PeriodicThread> worker_ = New<PeriodicThread>();
 };

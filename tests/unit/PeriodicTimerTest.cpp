@@ -9,7 +9,8 @@
 #include "kit/PeriodicThread.h"
 #include "kit/PeriodicTimer.h"
 #include "platform/clock/Microseconds.h"
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
+#include "platform/clock/ClockSeams.h"
 #include "platform/clock/Thread.h"
 #include "tests/support/ManualTime.h"
 #include "tests/support/ProbeClock.h"
@@ -17,12 +18,12 @@
 namespace mawarin {
 namespace {
 
-using testing::ProbeClock;
+using test::ProbeClock;
 
 constexpr double kStart = 1'000'000.0;
 constexpr double kTick = 32'000.0;
 
-class PeriodicTimerTest : public ::testing::Test {
+class PeriodicTimerTest : public testing::Test {
  protected:
   void SetUp() override {
     clock_->PeriodicAction.Bind([this](PeriodicTimer&, std::int32_t load) {
@@ -46,7 +47,7 @@ class PeriodicTimerTest : public ::testing::Test {
     clock_->PollFromTimer();
   }
 
-  testing::ManualTime time_{kStart};
+  test::ManualTime time_{kStart};
   Ref<ProbeClock> clock_ = New<ProbeClock>();
   std::vector<std::int32_t> loads_;
   std::vector<double> times_;
@@ -229,7 +230,7 @@ TEST_F(PeriodicTimerTest, AfterTheScheduleStartsOverTheTimerPollsJustAfterItsNew
   // The Timer delivers each poll a little after its grid point, as the event loop does.
   constexpr double kDelivery = 300.0;
   const auto poll_on_the_grid = [&] {
-    const std::optional<double> next = testing::NextTimerPoint(*clock_);
+    const std::optional<double> next = seams::NextTimerPoint(*clock_);
     ASSERT_TRUE(next.has_value());
     time_.Set(*next + kDelivery);
     clock_->PollFromTimer();
@@ -317,11 +318,11 @@ TEST_F(PeriodicTimerTest, StartAndStopHandlersSeeStatusNineAndCannotRestartOrSto
 }
 
 TEST_F(PeriodicTimerTest, HandlerExceptionEndsThePollBeforeItsBookkeeping) {
-  const int reported = testing::ReportedExceptionCount();
+  const int reported = seams::ReportedExceptionCount();
   StartGameClock(0);
   in_action_ = [] { throw NilObjectException(); };
   PollAt(kTick + 1);
-  EXPECT_EQ(testing::ReportedExceptionCount(), reported + 1);
+  EXPECT_EQ(seams::ReportedExceptionCount(), reported + 1);
   EXPECT_EQ(clock_->LastTime, kStart);  // the schedule did not move on
 
   in_action_ = nullptr;
@@ -354,7 +355,7 @@ TEST_F(PeriodicTimerTest, ThreadModeMakesAPriorityTenWorkerThatPollsAboutEveryMi
   in_action_ = [&] { on_worker.push_back(Thread::Current() == clock_->ItsPeriodicThread.Get()); };
   for (int ms = 0; ms <= 100; ++ms) {
     time_.Set(kStart + ms * 1000.0 + 0.5);
-    testing::RunThreadRound();
+    seams::RunThreadRound();
   }
   // On a grid of whole milliseconds the worker triggers at every second reading (a trigger
   // needs strictly more than 1 ms), from 16.5 ms on: the actions fall at 32.5, 64.5 and 96.5 ms.
@@ -364,7 +365,7 @@ TEST_F(PeriodicTimerTest, ThreadModeMakesAPriorityTenWorkerThatPollsAboutEveryMi
   Ref<PeriodicThread> worker = clock_->ItsPeriodicThread;
   clock_->TimerStop();
   EXPECT_FALSE(worker->HasEnded());  // it ends at its next turn
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_TRUE(worker->HasEnded());
 
   clock_->SetThreadMode(false);
@@ -394,9 +395,9 @@ TEST_F(PeriodicTimerTest, PollWaitsForASuspendedPollOfTheWorker) {
   clock_->Setup(8, 32);
   clock_->SetThreadMode(true);
   clock_->TimerStart(0);
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   time_.Set(kStart + kTick + 1);
-  testing::RunThreadRound();  // the worker's tick begins and yields
+  seams::RunThreadRound();  // the worker's tick begins and yields
   ASSERT_EQ(log_, (std::vector<std::string>{"begin 1"}));
 
   clock_->TimerStop();
@@ -406,7 +407,7 @@ TEST_F(PeriodicTimerTest, PollWaitsForASuspendedPollOfTheWorker) {
   clock_->PollFromTimer();  // held off
   EXPECT_EQ(log_, (std::vector<std::string>{"begin 1"}));
 
-  testing::RunThreadRound();  // the worker's tick finishes, then the worker ends
+  seams::RunThreadRound();  // the worker's tick finishes, then the worker ends
   clock_->PollFromTimer();  // now the timer's tick runs; its yield gives the others a round
   EXPECT_EQ(log_, (std::vector<std::string>{"begin 1", "end 1", "begin 2", "end 2"}));
 }
@@ -430,7 +431,7 @@ TEST_F(PeriodicTimerTest, WorkerPollWaitsForASuspendedPollOfTheMainThread) {
   PollAt(kTick + 1);
   EXPECT_EQ(log_, (std::vector<std::string>{"main"}));
   time_.Advance(2000.0);
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_EQ(log_, (std::vector<std::string>{"main", "worker"}));
 }
 

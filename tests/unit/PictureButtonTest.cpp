@@ -7,7 +7,8 @@
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/MouseCursor.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/Pictures.h"
@@ -15,10 +16,10 @@
 namespace mawarin {
 namespace {
 
-using testing::kBlack;
-using testing::kWhite;
-using testing::PixelOf;
-using testing::SolidPicture;
+using test::kBlack;
+using test::kWhite;
+using test::PixelOf;
+using test::SolidPicture;
 
 constexpr Color kEnabledLook = RGB(255, 0, 0);
 constexpr Color kPushedLook = RGB(0, 255, 0);
@@ -54,11 +55,11 @@ class ProbeButton : public PictureButton {
 // and white, as a picture editor might leave them.
 Ref<Picture> HalfMask() {
   Ref<Picture> mask = SolidPicture(kWidth, kHeight, RGB(250, 250, 235));
-  testing::Fill(mask, 0, 0, kWidth / 2, kHeight, RGB(20, 0, 40));
+  test::Fill(mask, 0, 0, kWidth / 2, kHeight, RGB(20, 0, 40));
   return mask;
 }
 
-class PictureButtonTest : public ::testing::Test {
+class PictureButtonTest : public testing::Test {
  protected:
   PictureButtonTest() {
     button_->SetBounds(kLeft, kTop, kWidth, kHeight);
@@ -84,17 +85,17 @@ class PictureButtonTest : public ::testing::Test {
     log_.clear();
   }
 
-  Color Look() { return PixelOf(testing::GrabWindow(*window_), kLeft + 1, kTop + 1); }
+  Color Look() { return PixelOf(seams::GrabWindow(*window_), kLeft + 1, kTop + 1); }
 
   // Window coordinates of a point of the button.
   static std::int32_t X(std::int32_t x) { return kLeft + x; }
   static std::int32_t Y(std::int32_t y) { return kTop + y; }
 
-  void Down(std::int32_t x, std::int32_t y) { testing::SendMouseDown(*window_, X(x), Y(y)); }
-  void Drag(std::int32_t x, std::int32_t y) { testing::SendMouseMove(*window_, X(x), Y(y)); }
-  void Up(std::int32_t x, std::int32_t y) { testing::SendMouseUp(*window_, X(x), Y(y)); }
+  void Down(std::int32_t x, std::int32_t y) { seams::SendMouseDown(*window_, X(x), Y(y)); }
+  void Drag(std::int32_t x, std::int32_t y) { seams::SendMouseMove(*window_, X(x), Y(y)); }
+  void Up(std::int32_t x, std::int32_t y) { seams::SendMouseUp(*window_, X(x), Y(y)); }
 
-  testing::FakeInput input_;
+  test::FakeInput input_;
   Ref<Window> window_ = New<Window>(100, 60, "buttons");
   Ref<ProbeButton> button_ = New<ProbeButton>();
   Ref<MouseCursor> cursor_ = New<MouseCursor>(SolidPicture(8, 8, kBlack), 1, 1);
@@ -122,10 +123,10 @@ TEST_F(PictureButtonTest, OpeningTakesTheBackdropForEveryLookThenAsksTheHolderTo
 TEST_F(PictureButtonTest, WithoutABackdropTheButtonHasNoPicturesAndPaintsNothing) {
   button_->SetBackdrop(Ref<Picture>());
   window_->Show();
-  const int reported = testing::ReportedExceptionCount();
+  const int reported = seams::ReportedExceptionCount();
   EXPECT_FALSE(button_->PictureOnEnabled);
   EXPECT_NE(Look(), kEnabledLook);
-  EXPECT_EQ(testing::ReportedExceptionCount(), reported);
+  EXPECT_EQ(seams::ReportedExceptionCount(), reported);
 }
 
 TEST_F(PictureButtonTest, AClickOnTheHitAreaShowsPushedAndRaisesActionOnRelease) {
@@ -282,13 +283,13 @@ TEST_F(PictureButtonTest, HoverOverTheHitAreaSetsTheCursorAndReportsOnlyChanges)
   EXPECT_TRUE(button_->CursorOn);
 
   button_->ButtonEnable();
-  testing::SendMouseMove(*window_, X(6), Y(6));
+  seams::SendMouseMove(*window_, X(6), Y(6));
   EXPECT_EQ(log_, std::vector<std::string>{"MouseIn"});
 
-  testing::SendMouseMove(*window_, X(25), Y(6));  // a white mask pixel
+  seams::SendMouseMove(*window_, X(25), Y(6));  // a white mask pixel
   EXPECT_EQ(log_, (std::vector<std::string>{"MouseIn", "MouseOut"}));
   EXPECT_FALSE(button_->MouseCursor());
-  testing::SendMouseMove(*window_, X(19), Y(6));
+  seams::SendMouseMove(*window_, X(19), Y(6));
   EXPECT_EQ(log_, (std::vector<std::string>{"MouseIn", "MouseOut", "MouseIn"}));
 
   button_->ButtonDisable();
@@ -301,7 +302,7 @@ TEST_F(PictureButtonTest, NoCursorMeansNoHoverHandlingAtAll) {
   Open(true, false);
   input_.PointerAt(X(5), Y(5));
   button_->ButtonEnable();
-  testing::SendMouseMove(*window_, X(5), Y(6));
+  seams::SendMouseMove(*window_, X(5), Y(6));
   EXPECT_TRUE(log_.empty());
   EXPECT_FALSE(button_->CursorOn);
 }
@@ -327,13 +328,13 @@ TEST_F(PictureButtonTest, MovesWithAButtonDownLeaveTheHoverStateAlone) {
 
 TEST_F(PictureButtonTest, LeavingWithoutAPressKeepsTheHoverUntilTheNextUpdateFindsItOff) {
   Open(true, true);
-  testing::SendMouseMove(*window_, X(5), Y(5));
+  seams::SendMouseMove(*window_, X(5), Y(5));
   ASSERT_EQ(log_, std::vector<std::string>{"MouseIn"});
 
-  testing::SendMouseMove(*window_, 5, 5);  // outside the button
+  seams::SendMouseMove(*window_, 5, 5);  // outside the button
   EXPECT_EQ(log_, std::vector<std::string>{"MouseIn"});
   EXPECT_TRUE(button_->CursorOn);
-  testing::SendMouseMove(*window_, X(5), Y(5));  // back onto the hit area: still on, no MouseIn
+  seams::SendMouseMove(*window_, X(5), Y(5));  // back onto the hit area: still on, no MouseIn
   EXPECT_EQ(log_, std::vector<std::string>{"MouseIn"});
 
   input_.PointerAt(5, 5);
@@ -343,7 +344,7 @@ TEST_F(PictureButtonTest, LeavingWithoutAPressKeepsTheHoverUntilTheNextUpdateFin
 
 TEST_F(PictureButtonTest, LeavingDuringAPressTakesTheCursorOffAndTheReleaseChecksAgain) {
   Open(true, true);
-  testing::SendMouseMove(*window_, X(5), Y(5));
+  seams::SendMouseMove(*window_, X(5), Y(5));
   Down(5, 5);
   Drag(-5, 5);  // leaves the control
   EXPECT_EQ(log_, (std::vector<std::string>{"MouseIn", "MouseOut"}));
@@ -363,7 +364,7 @@ TEST_F(PictureButtonTest, TheMaskIsAOneBitCopyOfThePictureGiven) {
   EXPECT_EQ(PixelOf(button_->MaskPicture, 0, 0), kBlack);
   EXPECT_EQ(PixelOf(button_->MaskPicture, 39, 19), kWhite);
 
-  testing::Fill(given, 0, 0, kWidth, kHeight, kWhite);  // later changes of the given picture do not count
+  test::Fill(given, 0, 0, kWidth, kHeight, kWhite);  // later changes of the given picture do not count
   Down(5, 5);
   Up(5, 5);
   EXPECT_EQ(log_, std::vector<std::string>{"Action"});

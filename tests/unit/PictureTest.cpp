@@ -4,18 +4,18 @@
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
-#include "platform/TestSeams.h"
+#include "platform/pictures/PicturesSeams.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TempFolder.h"
 
 namespace mawarin {
 namespace {
 
-using testing::AllOf;
-using testing::kBlack;
-using testing::kWhite;
-using testing::PixelOf;
-using testing::SolidPicture;
+using test::FilledWith;
+using test::kBlack;
+using test::kWhite;
+using test::PixelOf;
+using test::SolidPicture;
 
 constexpr Color kRed = RGB(255, 0, 0);
 constexpr Color kGreen = RGB(0, 255, 0);
@@ -36,7 +36,7 @@ TEST(Picture, CreateMakesWhitePicturesOfTheFiveDepthsOnly) {
     EXPECT_EQ(p->Width(), 3);
     EXPECT_EQ(p->Height(), 2);
     EXPECT_EQ(p->Depth(), depth);
-    EXPECT_TRUE(AllOf(p, 0, 0, 3, 2, kWhite)) << "depth " << depth;
+    EXPECT_TRUE(FilledWith(p, 0, 0, 3, 2, kWhite)) << "depth " << depth;
   }
   for (std::int32_t depth : {0, 2, 4, 15, 64, -1}) EXPECT_FALSE(Picture::Create(3, 2, depth)) << "depth " << depth;
 }
@@ -58,7 +58,7 @@ TEST(Graphics, FillRectUsesTheForeColorAndStaysInsideThePicture) {
   g->SetForeColor(kRed);
   g->FillRect(1, 1, 10, 2);
   EXPECT_EQ(g->ForeColor(), kRed);
-  EXPECT_TRUE(AllOf(p, 1, 1, 3, 2, kRed));
+  EXPECT_TRUE(FilledWith(p, 1, 1, 3, 2, kRed));
   EXPECT_EQ(PixelOf(p, 0, 1), kWhite);
   EXPECT_EQ(PixelOf(p, 1, 3), kWhite);
 }
@@ -73,7 +73,7 @@ TEST(Graphics, DrawsAWholePictureAtAPointAtItsOwnSize) {
   Ref<Picture> source = SolidPicture(2, 3, kBlue);
   Ref<Picture> target = Picture::Create(6, 6, 32);
   target->Graphics()->DrawPicture(source, 3, 2);
-  EXPECT_TRUE(AllOf(target, 3, 2, 2, 3, kBlue));
+  EXPECT_TRUE(FilledWith(target, 3, 2, 2, 3, kBlue));
   EXPECT_EQ(PixelOf(target, 2, 2), kWhite);
   EXPECT_EQ(PixelOf(target, 5, 2), kWhite);
   EXPECT_EQ(PixelOf(target, 3, 5), kWhite);
@@ -82,17 +82,17 @@ TEST(Graphics, DrawsAWholePictureAtAPointAtItsOwnSize) {
 TEST(Graphics, DrawsASourceRectangleIntoADestinationRectangle) {
   // Columns: red, green, blue.
   Ref<Picture> source = Picture::Create(3, 1, 32);
-  testing::Fill(source, 0, 0, 1, 1, kRed);
-  testing::Fill(source, 1, 0, 1, 1, kGreen);
-  testing::Fill(source, 2, 0, 1, 1, kBlue);
+  test::Fill(source, 0, 0, 1, 1, kRed);
+  test::Fill(source, 1, 0, 1, 1, kGreen);
+  test::Fill(source, 2, 0, 1, 1, kBlue);
 
   Ref<Picture> target = Picture::Create(8, 2, 32);
   const Ref<Graphics> g = target->Graphics();
   g->SetUseOldRenderer(true);
   g->DrawPicture(source, 0, 0, 1, 1, 1, 0, 1, 1);  // the green pixel alone, 1:1
   g->DrawPicture(source, 2, 0, 4, 2, 1, 0, 2, 1);  // green and blue, twice as large
-  EXPECT_EQ(testing::Row(target, 0, 0, 7), (std::vector<Color>{kGreen, kWhite, kGreen, kGreen, kBlue, kBlue, kWhite}));
-  EXPECT_EQ(testing::Row(target, 2, 1, 4), (std::vector<Color>{kGreen, kGreen, kBlue, kBlue}));
+  EXPECT_EQ(test::Row(target, 0, 0, 7), (std::vector<Color>{kGreen, kWhite, kGreen, kGreen, kBlue, kBlue, kWhite}));
+  EXPECT_EQ(test::Row(target, 2, 1, 4), (std::vector<Color>{kGreen, kGreen, kBlue, kBlue}));
 }
 
 TEST(Graphics, DrawingAnEmptyPictureIsACallThroughAnEmptyReference) {
@@ -113,10 +113,10 @@ TEST(Graphics, AContextKeptBeyondItsPictureThrowsInsteadOfDrawingIntoFreedMemory
 
 TEST(Graphics, DrawingAPictureIntoItselfReadsThePixelsFromBeforeTheDraw) {
   Ref<Picture> p = Picture::Create(4, 1, 32);
-  testing::Fill(p, 0, 0, 1, 1, kRed);
-  testing::Fill(p, 1, 0, 1, 1, kGreen);
+  test::Fill(p, 0, 0, 1, 1, kRed);
+  test::Fill(p, 1, 0, 1, 1, kGreen);
   p->Graphics()->DrawPicture(p, 1, 0, 3, 1, 0, 0, 3, 1);  // shift right by one
-  EXPECT_EQ(testing::Row(p, 0, 0, 4), (std::vector<Color>{kRed, kRed, kGreen, kWhite}));
+  EXPECT_EQ(test::Row(p, 0, 0, 4), (std::vector<Color>{kRed, kRed, kGreen, kWhite}));
 }
 
 TEST(Graphics, DrawingIntoADepthOnePictureLeavesOnlyBlackAndWhite) {
@@ -133,22 +133,22 @@ TEST(Graphics, DrawingIntoADepthOnePictureLeavesOnlyBlackAndWhite) {
   for (const Case& c : cases) {
     Ref<Picture> mask = Picture::Create(2, 2, 1);
     mask->Graphics()->DrawPicture(SolidPicture(2, 2, c.drawn), 0, 0);
-    EXPECT_TRUE(AllOf(mask, 0, 0, 2, 2, c.kept)) << "drawn " << ::testing::PrintToString(c.drawn);
-    testing::Fill(mask, 0, 0, 1, 1, c.drawn);
-    EXPECT_EQ(PixelOf(mask, 0, 0), c.kept) << "filled " << ::testing::PrintToString(c.drawn);
+    EXPECT_TRUE(FilledWith(mask, 0, 0, 2, 2, c.kept)) << "drawn " << testing::PrintToString(c.drawn);
+    test::Fill(mask, 0, 0, 1, 1, c.drawn);
+    EXPECT_EQ(PixelOf(mask, 0, 0), c.kept) << "filled " << testing::PrintToString(c.drawn);
   }
 }
 
 TEST(Picture, TransparentMakesOnlyPureWhiteSeeThrough) {
   Ref<Picture> over = Picture::Create(3, 1, 32);
-  testing::Fill(over, 1, 0, 1, 1, kBlue);
-  testing::Fill(over, 2, 0, 1, 1, RGB(254, 255, 255));
+  test::Fill(over, 1, 0, 1, 1, kBlue);
+  test::Fill(over, 2, 0, 1, 1, RGB(254, 255, 255));
   over->SetTransparent(1);
   EXPECT_EQ(over->Transparent(), 1);
 
   Ref<Picture> under = SolidPicture(3, 1, kRed);
   under->Graphics()->DrawPicture(over, 0, 0);
-  EXPECT_EQ(testing::Row(under, 0, 0, 3), (std::vector<Color>{kRed, kBlue, RGB(254, 255, 255)}));
+  EXPECT_EQ(test::Row(under, 0, 0, 3), (std::vector<Color>{kRed, kBlue, RGB(254, 255, 255)}));
 
   over->SetTransparent(0);
   under->Graphics()->DrawPicture(over, 0, 0);
@@ -163,16 +163,16 @@ TEST(Picture, TransparentFollowsPixelsChangedAfterItWasSet) {
   under->Graphics()->DrawPicture(over, 0, 0);
   EXPECT_EQ(PixelOf(under, 0, 0), kRed);
 
-  testing::Fill(over, 0, 0, 1, 1, kGreen);
+  test::Fill(over, 0, 0, 1, 1, kGreen);
   under->Graphics()->DrawPicture(over, 0, 0);
-  EXPECT_EQ(testing::Row(under, 0, 0, 2), (std::vector<Color>{kGreen, kRed}));
+  EXPECT_EQ(test::Row(under, 0, 0, 2), (std::vector<Color>{kGreen, kRed}));
 }
 
 TEST(Picture, OpenReadsAPngAndFailsQuietlyOtherwise) {
-  testing::TempFolder folder;
+  test::TempFolder folder;
   Ref<Picture> drawn = SolidPicture(5, 4, kGreen);
-  testing::Fill(drawn, 4, 3, 1, 1, kBlue);
-  ASSERT_TRUE(testing::SavePicture(*drawn, folder.File("p.png")));
+  test::Fill(drawn, 4, 3, 1, 1, kBlue);
+  ASSERT_TRUE(seams::SavePicture(*drawn, folder.File("p.png")));
 
   Ref<Picture> loaded = Picture::Open(folder.File("p.png"));
   ASSERT_TRUE(loaded);

@@ -5,7 +5,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/HandlerBoundary.h"
 #include "platform/base/Object.h"
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
 
 namespace mawarin {
 namespace {
@@ -76,7 +76,7 @@ TEST(AnsweringEvent, UnboundAnswersTheDefault) {
 }
 
 TEST(HandlerBoundary, ReportsAndSwallowsPlatformAndStandardExceptions) {
-  const int before = testing::ReportedExceptionCount();
+  const int before = seams::ReportedExceptionCount();
   bool after_throw = false;
   RunHandler("test", [&] {
     Ref<Counter> empty;
@@ -85,7 +85,7 @@ TEST(HandlerBoundary, ReportsAndSwallowsPlatformAndStandardExceptions) {
   });
   EXPECT_FALSE(after_throw);
   RunHandler("test", [] { throw std::out_of_range("index"); });
-  EXPECT_EQ(testing::ReportedExceptionCount(), before + 2);
+  EXPECT_EQ(seams::ReportedExceptionCount(), before + 2);
 }
 
 TEST(HandlerBoundary, LetsForeignThrowablesThrough) {

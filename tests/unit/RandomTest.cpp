@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "platform/clock/Random.h"
-#include "platform/TestSeams.h"
+#include "platform/clock/ClockSeams.h"
 
 namespace mawarin {
 namespace {
 
 TEST(Rnd, StaysInTheHalfOpenUnitIntervalAndRepeatsForASeed) {
-  testing::SeedRnd(42);
+  seams::SeedRnd(42);
   std::vector<double> first;
   for (int i = 0; i < 10000; ++i) {
     const double r = Rnd();
@@ -17,7 +17,7 @@ TEST(Rnd, StaysInTheHalfOpenUnitIntervalAndRepeatsForASeed) {
     ASSERT_LT(r, 1.0);
     first.push_back(r);
   }
-  testing::SeedRnd(42);
+  seams::SeedRnd(42);
   for (double r : first) ASSERT_EQ(Rnd(), r);
 }
 

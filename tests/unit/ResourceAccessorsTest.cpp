@@ -7,7 +7,7 @@
 
 #include "game/Resources.h"
 #include "platform/windows/Application.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 #include "tests/support/TempFolder.h"
 
 namespace mawarin {
@@ -16,16 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each test works on a resources folder of its own, filled with copies of the built files.
-class ResourceAccessorsTest : public ::testing::Test {
+class ResourceAccessorsTest : public testing::Test {
  protected:
   void SetUp() override {
-    testing::ForgetLoadedResources();
-    testing::SetResourcesFolder(folder_.Path().string());
+    seams::ForgetLoadedResources();
+    seams::SetResourcesFolder(folder_.Path().string());
     RegisterApplication(New<Application>());
   }
   void TearDown() override {
-    testing::ForgetLoadedResources();
-    testing::UseRealResourcesFolder();
+    seams::ForgetLoadedResources();
+    seams::UseRealResourcesFolder();
     RegisterApplication({});
   }
   void CopyIn(const std::string& file) {
@@ -36,7 +36,7 @@ class ResourceAccessorsTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(MAWARIN_RESOURCES_DIR)) CopyIn(entry.path().filename().string());
   }
 
-  testing::TempFolder folder_;
+  test::TempFolder folder_;
 };
 
 struct PictureRow {
@@ -134,7 +134,7 @@ TEST_F(ResourceAccessorsTest, CursorWithoutAnApplicationIsACallThroughAnEmptyRef
 }
 
 TEST_F(ResourceAccessorsTest, NoResourcesFolderGivesEmptyObjects) {
-  testing::SetResourcesFolder("");
+  seams::SetResourcesFolder("");
   EXPECT_TRUE(IconPict().IsNil());
   EXPECT_TRUE(HitSnd().IsNil());
   EXPECT_THROW(ButtonCursor(), NilObjectException);  // the application has no resource fork

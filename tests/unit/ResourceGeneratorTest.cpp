@@ -57,7 +57,7 @@ TEST(ResourceGenerator, WritesTheBuildsExactFilesIntoANewFolder) {
   for (const std::string& name : written) {
     SCOPED_TRACE(name);
     const QByteArray fresh = ReadAll(QString::fromStdString((folder / name).string()));
-    const QByteArray built = ReadAll(testing::ResourcePath(QString::fromStdString(name)));
+    const QByteArray built = ReadAll(test::ResourcePath(QString::fromStdString(name)));
     EXPECT_FALSE(fresh.isEmpty());
     EXPECT_TRUE(fresh == built) << "differs from the build's copy";
   }

@@ -12,7 +12,8 @@
 
 #include "kit/ShadowFiler.h"
 #include "platform/clock/Thread.h"
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
+#include "platform/clock/ClockSeams.h"
 #include "platform/files/TextOutputStream.h"
 #include "tests/support/Files.h"
 #include "tests/support/ManualTime.h"
@@ -22,10 +23,10 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::LiveWriter;
-using testing::Names;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using test::LiveWriter;
+using test::Names;
+using test::ReadBytes;
+using test::WriteBytes;
 
 constexpr const char* kBaseName = "まわりんの設定";
 
@@ -35,7 +36,7 @@ bool IsHiddenShadowOf(const std::string& name, const std::string& base) {
 }
 
 
-class ShadowFilerTest : public ::testing::Test {
+class ShadowFilerTest : public testing::Test {
  protected:
   ShadowFilerTest() { fs::create_directories(dir_); }
 
@@ -50,7 +51,7 @@ class ShadowFilerTest : public ::testing::Test {
     filer->RefShadowFile()->SetMacType("PREF");
   }
 
-  testing::TempConfigHome home_;
+  test::TempConfigHome home_;
   fs::path dir_ = home_.Home() / "prefs";
 };
 
@@ -175,9 +176,9 @@ TEST_F(ShadowFilerTest, StatusSaysWhatTheWriterGets) {
   }
   {
     SCOPED_TRACE("no exchange buffers");
-    testing::FailMemoryBlocks(true);
+    seams::FailMemoryBlocks(true);
     Ref<ShadowFiler> filer = New<ShadowFiler>(Base());
-    testing::FailMemoryBlocks(false);
+    seams::FailMemoryBlocks(false);
     EXPECT_EQ(filer->RefStatus(), ShadowFiler::kReadyWithoutExchange);
     EXPECT_TRUE(filer->RefShadowAvail());
     EXPECT_EQ(filer->RefShadowFile()->Name(), std::string(kBaseName) + "000001");
@@ -232,17 +233,17 @@ class WatchedFiler : public ShadowFiler {
 TEST_F(ShadowFilerTest, CleanUpPutsTheShadowInPlaceOfAnExistingBase) {
   for (bool exchange_works : {true, false}) {
     SCOPED_TRACE(exchange_works ? "exchange" : "exchange fails");
-    testing::WriteFileWithCodes(dir_ / kBaseName, "00old", "PREF", "MWRN");
+    test::WriteFileWithCodes(dir_ / kBaseName, "00old", "PREF", "MWRN");
     auto filer = New<WatchedFiler>(Base(), exchange_works);
     WriteShadow(filer, "00new");
-    const ino_t shadow = testing::Inode(filer->RefShadowFile()->NativePath());
+    const ino_t shadow = test::Inode(filer->RefShadowFile()->NativePath());
     filer->CleanUp();
 
     EXPECT_EQ(filer->calls, 1);
     EXPECT_EQ(filer->result, exchange_works);
     EXPECT_EQ(filer->RefStatus(), ShadowFiler::kCommitted);
     EXPECT_EQ(ReadBytes(dir_ / kBaseName), "00new");
-    EXPECT_EQ(testing::Inode(dir_ / kBaseName), shadow);
+    EXPECT_EQ(test::Inode(dir_ / kBaseName), shadow);
     EXPECT_EQ(Base()->MacType(), "PREF");
     EXPECT_EQ(Names(Temporary()), std::vector<std::string>{}) << "the old contents went with the shadow";
   }
@@ -250,9 +251,9 @@ TEST_F(ShadowFilerTest, CleanUpPutsTheShadowInPlaceOfAnExistingBase) {
 
 TEST_F(ShadowFilerTest, WithoutExchangeBuffersTheShadowReplacesTheBaseByRename) {
   WriteBytes(dir_ / kBaseName, "00old");
-  testing::FailMemoryBlocks(true);
+  seams::FailMemoryBlocks(true);
   auto filer = New<WatchedFiler>(Base(), true);
-  testing::FailMemoryBlocks(false);
+  seams::FailMemoryBlocks(false);
   WriteShadow(filer, "00new");
   filer->CleanUp();
 
@@ -264,13 +265,13 @@ TEST_F(ShadowFilerTest, WithoutExchangeBuffersTheShadowReplacesTheBaseByRename) 
 
 TEST_F(ShadowFilerTest, CleanUpWithoutAWrittenShadowChangesNothing) {
   WriteBytes(dir_ / kBaseName, "00old");
-  const ino_t base = testing::Inode(dir_ / kBaseName);
+  const ino_t base = test::Inode(dir_ / kBaseName);
   Ref<ShadowFiler> filer = New<ShadowFiler>(Base());
   filer->CleanUp();
 
   EXPECT_EQ(filer->RefStatus(), ShadowFiler::kCommitted);
   EXPECT_EQ(ReadBytes(dir_ / kBaseName), "00old");
-  EXPECT_EQ(testing::Inode(dir_ / kBaseName), base);
+  EXPECT_EQ(test::Inode(dir_ / kBaseName), base);
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{".TemporaryItems", kBaseName}));
   EXPECT_EQ(Names(Temporary()), std::vector<std::string>{});
 }
@@ -320,7 +321,7 @@ class BaseWithUnmovableShadows : public FolderItem {
 // base first and then moving the shadow loses the base whenever the move fails.
 TEST_F(ShadowFilerTest, FailedExchangeNeverDeletesTheBaseBeforeTheShadowIsInPlace) {
   fs::create_directories(Temporary());
-  testing::WriteFileWithCodes(dir_ / kBaseName, "00old", "PREF", "MWRN");
+  test::WriteFileWithCodes(dir_ / kBaseName, "00old", "PREF", "MWRN");
   auto filer = New<WatchedFiler>(New<BaseWithUnmovableShadows>(dir_ / kBaseName, Temporary()), false);
   WriteShadow(filer, "00new");
   filer->CleanUp();
@@ -413,8 +414,8 @@ TEST_F(ShadowFilerTest, LeftoversOfThisProgramAreRemovedBeforeTheShadowIsChosen)
 
 TEST_F(ShadowFilerTest, WithoutATemporaryFolderTheShadowLiesBesideTheBaseUnderAHiddenName) {
   WriteBytes(Temporary(), "a file in the temporary folder's place");
-  testing::WriteFileWithCodes(dir_ / kBaseName, "00old", "PREF", "MWRN");
-  const ino_t old_base = testing::Inode(dir_ / kBaseName);
+  test::WriteFileWithCodes(dir_ / kBaseName, "00old", "PREF", "MWRN");
+  const ino_t old_base = test::Inode(dir_ / kBaseName);
 
   auto filer = New<WatchedFiler>(Base(), true);
   const std::string first = filer->RefShadowFile()->Name();
@@ -426,7 +427,7 @@ TEST_F(ShadowFilerTest, WithoutATemporaryFolderTheShadowLiesBesideTheBaseUnderAH
   EXPECT_EQ(filer->result, true) << "exchanged within the base's folder";
   EXPECT_EQ(filer->RefStatus(), ShadowFiler::kCommitted);
   EXPECT_EQ(ReadBytes(dir_ / kBaseName), "00new");
-  EXPECT_NE(testing::Inode(dir_ / kBaseName), old_base) << "replaced, not written in place";
+  EXPECT_NE(test::Inode(dir_ / kBaseName), old_base) << "replaced, not written in place";
   EXPECT_EQ(Base()->MacType(), "PREF");
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{".TemporaryItems", kBaseName}));
 }
@@ -451,7 +452,7 @@ TEST_F(ShadowFilerTest, LinkedBaseIsReplacedWhereTheLinksLead) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::remove_all(dotfiles / "sub" / ".TemporaryItems");
-    testing::WriteFileWithCodes(dotfiles / "sub" / "prefs", "00old", "PREF", "MWRN");
+    test::WriteFileWithCodes(dotfiles / "sub" / "prefs", "00old", "PREF", "MWRN");
     if (!c.middle.empty()) {
       fs::remove(c.middle);
       fs::create_symlink(fs::path("sub") / "prefs", c.middle);
@@ -600,7 +601,7 @@ class TurnCounter : public Thread {
 };
 
 TEST_F(ShadowFilerTest, ChoosingANameLetsOtherThreadsRunAtEveryStep) {
-  testing::ManualTime time;
+  test::ManualTime time;
   const std::string name = "ああああああああああ";  // 30 bytes: two characters to drop
   fs::create_directories(Temporary());
   for (int n = 1; n <= 3; ++n) fs::create_directory(Temporary() / ("ああああああああ00000" + std::to_string(n)));
@@ -612,7 +613,7 @@ TEST_F(ShadowFilerTest, ChoosingANameLetsOtherThreadsRunAtEveryStep) {
   EXPECT_EQ(filer->RefShadowFile()->Name(), "ああああああああ000004");
 
   counter->stop = true;
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_TRUE(counter->HasEnded());
 }
 

@@ -50,7 +50,7 @@ constexpr std::array<Expected, 6> kSounds = {{
 TEST(SoundFiles, AreSixteenBitMonoPcmAtCdRateWithFittingLengths) {
   for (const Expected& e : kSounds) {
     SCOPED_TRACE(e.file);
-    const std::vector<unsigned char> b = ReadBytes(testing::ResourcePath(e.file));
+    const std::vector<unsigned char> b = ReadBytes(test::ResourcePath(e.file));
     ASSERT_GE(b.size(), 44U) << "missing or too short";
     EXPECT_EQ(Tag(b, 0), "RIFF");
     EXPECT_EQ(U32(b, 4), b.size() - 8);
@@ -74,7 +74,7 @@ TEST(SoundFiles, AreSixteenBitMonoPcmAtCdRateWithFittingLengths) {
 TEST(SoundFiles, SoundsAreAudibleUnclippedAndStartAndEndAtRest) {
   for (const Expected& e : kSounds) {
     SCOPED_TRACE(e.file);
-    const std::vector<unsigned char> b = ReadBytes(testing::ResourcePath(e.file));
+    const std::vector<unsigned char> b = ReadBytes(test::ResourcePath(e.file));
     ASSERT_GT(b.size(), 46U);
     std::vector<int> samples;
     for (std::size_t at = 44; at + 1 < b.size(); at += 2) samples.push_back(static_cast<std::int16_t>(U16(b, at)));

@@ -16,7 +16,7 @@ namespace {
 using harness::SoundMatcher;
 using Samples = SoundMatcher::Samples;
 
-Samples Sound(const char* file) { return SoundMatcher::ReadWav(testing::ResourcePath(file).toStdString()); }
+Samples Sound(const char* file) { return SoundMatcher::ReadWav(test::ResourcePath(file).toStdString()); }
 
 std::vector<SoundMatcher::Template> Templates() {
   std::vector<SoundMatcher::Template> t;

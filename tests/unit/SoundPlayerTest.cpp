@@ -5,13 +5,13 @@
 
 #include "kit/SoundPlayer.h"
 #include "platform/base/Exceptions.h"
-#include "platform/TestSeams.h"
+#include "platform/sound/SoundSeams.h"
 #include "tests/support/ManualTime.h"
 
 namespace mawarin {
 namespace {
 
-using testing::PlayedSound;
+using seams::PlayedSound;
 
 class ProbePlayer : public SoundPlayer {
  public:
@@ -39,24 +39,24 @@ class ProbePlayer : public SoundPlayer {
 
 constexpr double kStart = 10'000'000.0;
 
-class SoundPlayerTest : public ::testing::Test {
+class SoundPlayerTest : public testing::Test {
  protected:
-  void SetUp() override { testing::StartRecordingSounds(); }
-  void TearDown() override { testing::StopRecordingSounds(); }
+  void SetUp() override { seams::StartRecordingSounds(); }
+  void TearDown() override { seams::StopRecordingSounds(); }
 
-  static Ref<Sound> S(const std::string& name) { return testing::NewTestSound(name); }
+  static Ref<Sound> S(const std::string& name) { return seams::NewTestSound(name); }
   static std::vector<std::string> PlayedNames() {
     std::vector<std::string> names;
-    for (const PlayedSound& p : testing::RecordedSounds()) names.push_back(p.name);
+    for (const PlayedSound& p : seams::RecordedSounds()) names.push_back(p.name);
     return names;
   }
   void PlayQueueAndExpect(const std::vector<std::string>& played) {
-    testing::StartRecordingSounds();
+    seams::StartRecordingSounds();
     player_->PlayQueue();
     EXPECT_EQ(PlayedNames(), played);
   }
 
-  testing::ManualTime time_{kStart};
+  test::ManualTime time_{kStart};
   Ref<ProbePlayer> player_ = New<ProbePlayer>();
 };
 
@@ -102,7 +102,7 @@ TEST_F(SoundPlayerTest, NormalModePlaysEverythingAtTheVolumeOfThePlayAndEmptiesT
   player_->PushQueue(S("c"), 4);
   player_->SetVolume(2);  // after queueing: the volume at play time counts
   player_->PlayQueue();
-  EXPECT_EQ(testing::RecordedSounds(), (std::vector<PlayedSound>{{"b", 50}, {"c", 50}, {"a", 50}}));
+  EXPECT_EQ(seams::RecordedSounds(), (std::vector<PlayedSound>{{"b", 50}, {"c", 50}, {"a", 50}}));
   EXPECT_EQ(player_->SoundQueueBound, -1);
   EXPECT_TRUE(player_->EveryEntryEmpty());
 }
@@ -132,7 +132,7 @@ TEST_F(SoundPlayerTest, PriorityModePlaysALowHeadAndDropsWhatIsLowBehindIt) {
 TEST_F(SoundPlayerTest, TheSacrificeSoundPlaysOnlyAfterMoreThanItsIntervalOfSilence) {
   player_->SetSacrifice(S("silence"), 5);
   player_->Play(S("hit"));  // last play at kStart
-  testing::StartRecordingSounds();
+  seams::StartRecordingSounds();
 
   time_.Set(kStart + 500'000.0);  // exactly half a second
   player_->PlayQueue();
@@ -187,7 +187,7 @@ TEST_F(SoundPlayerTest, AStepOutsideZeroToEightTurnsSoundOff) {
     EXPECT_EQ(player_->RefVolume(), 9) << step;
     EXPECT_EQ(player_->SaveData(), "0") << step;
     player_->Play(S("unheard"));
-    EXPECT_TRUE(testing::RecordedSounds().empty()) << step;
+    EXPECT_TRUE(seams::RecordedSounds().empty()) << step;
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(SoundPlayerTest, BeepSoundsOnlyWhileSoundIsOn) {
   player_->Beep();
   player_->SetEnable(false);
   player_->Beep();
-  EXPECT_EQ(PlayedNames(), std::vector<std::string>{testing::kBeepName});
+  EXPECT_EQ(PlayedNames(), std::vector<std::string>{seams::kBeepName});
 }
 
 }  // namespace

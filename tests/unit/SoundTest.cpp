@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sound/Sound.h"
-#include "platform/TestSeams.h"
+#include "platform/sound/SoundSeams.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WavFile.h"
 
@@ -9,23 +9,23 @@ namespace mawarin {
 namespace {
 
 TEST(Sound, OpensPlainPcmWavFilesOnly) {
-  testing::TempFolder folder;
-  Ref<Sound> sound = Sound::Open(folder.Write("Hit.wav", testing::WavBytes(16)));
+  test::TempFolder folder;
+  Ref<Sound> sound = Sound::Open(folder.Write("Hit.wav", test::WavBytes(16)));
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->Name(), "Hit.wav");
-  EXPECT_TRUE(Sound::Open(folder.Write("eight.wav", testing::WavBytes(8))));
+  EXPECT_TRUE(Sound::Open(folder.Write("eight.wav", test::WavBytes(8))));
 
   EXPECT_FALSE(Sound::Open(folder.File("missing.wav")));
   EXPECT_FALSE(Sound::Open(folder.Path().string()));
-  EXPECT_FALSE(Sound::Open(folder.Write("wide.wav", testing::WavBytes(32))));
-  EXPECT_FALSE(Sound::Open(folder.Write("float.wav", testing::WavBytes(16, 3))));
+  EXPECT_FALSE(Sound::Open(folder.Write("wide.wav", test::WavBytes(32))));
+  EXPECT_FALSE(Sound::Open(folder.Write("float.wav", test::WavBytes(16, 3))));
   EXPECT_FALSE(Sound::Open(folder.Write("text.wav", "RIFF but not a wave at all")));
-  const std::string whole = testing::WavBytes(16);
+  const std::string whole = test::WavBytes(16);
   EXPECT_FALSE(Sound::Open(folder.Write("cut.wav", whole.substr(0, 30))));  // no samples
 }
 
 TEST(Sound, VolumeIsKeptWithinZeroToHundred) {
-  Ref<Sound> sound = testing::NewTestSound("s");
+  Ref<Sound> sound = seams::NewTestSound("s");
   EXPECT_EQ(sound->Volume(), 100);
   for (auto [set, kept] : {std::pair{35, 35}, {0, 0}, {-5, 0}, {150, 100}}) {
     sound->SetVolume(set);
@@ -35,8 +35,8 @@ TEST(Sound, VolumeIsKeptWithinZeroToHundred) {
 
 TEST(Sound, PlayingWithoutAnAudioDeviceReturnsAndCanRepeat) {
   // The test machines have no audio device: the player must neither block nor fail there.
-  testing::TempFolder folder;
-  Ref<Sound> sound = Sound::Open(folder.Write("s.wav", testing::WavBytes(16)));
+  test::TempFolder folder;
+  Ref<Sound> sound = Sound::Open(folder.Write("s.wav", test::WavBytes(16)));
   ASSERT_TRUE(sound);
   sound->SetVolume(40);
   sound->Play();
@@ -45,18 +45,18 @@ TEST(Sound, PlayingWithoutAnAudioDeviceReturnsAndCanRepeat) {
 }
 
 TEST(Sound, TheRecorderNotesNameAndVolumeInOrder) {
-  testing::StartRecordingSounds();
-  Ref<Sound> a = testing::NewTestSound("a");
-  Ref<Sound> b = testing::NewTestSound("b");
+  seams::StartRecordingSounds();
+  Ref<Sound> a = seams::NewTestSound("a");
+  Ref<Sound> b = seams::NewTestSound("b");
   a->SetVolume(70);
   a->Play();
   b->Play();
   a->SetVolume(6);
   a->Play();
-  EXPECT_EQ(testing::RecordedSounds(), (std::vector<testing::PlayedSound>{{"a", 70}, {"b", 100}, {"a", 6}}));
-  testing::StopRecordingSounds();
+  EXPECT_EQ(seams::RecordedSounds(), (std::vector<seams::PlayedSound>{{"a", 70}, {"b", 100}, {"a", 6}}));
+  seams::StopRecordingSounds();
   a->Play();
-  EXPECT_TRUE(testing::RecordedSounds().empty());
+  EXPECT_TRUE(seams::RecordedSounds().empty());
 }
 
 }  // namespace

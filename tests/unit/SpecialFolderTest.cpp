@@ -24,7 +24,7 @@ TEST(SpecialFolder, PreferencesFollowsXdgConfigHomeElseHomeDotConfig) {
                         Case{"unset", nullptr, ".config"}, Case{"empty", "", ".config"},
                         Case{"relative", "relative/config", ".config"}}) {
     SCOPED_TRACE(c.label);
-    testing::TempConfigHome home;
+    test::TempConfigHome home;
     std::string xdg;
     if (c.xdg == nullptr) {
       ::unsetenv("XDG_CONFIG_HOME");
@@ -47,7 +47,7 @@ TEST(SpecialFolder, PreferencesFollowsXdgConfigHomeElseHomeDotConfig) {
 }
 
 TEST(SpecialFolder, MakesEveryMissingFolderOnTheWay) {
-  testing::TempConfigHome home;
+  test::TempConfigHome home;
   const fs::path deep = home.Home() / "a" / "b" / "c";
   ::setenv("XDG_CONFIG_HOME", deep.c_str(), 1);
   ASSERT_TRUE(SpecialFolder::Preferences());
@@ -55,10 +55,10 @@ TEST(SpecialFolder, MakesEveryMissingFolderOnTheWay) {
 }
 
 TEST(SpecialFolder, NoPreferencesFolderWhereAFileHasItsName) {
-  testing::TempConfigHome home;
-  testing::WriteBytes(home.Config(), "not a folder");
+  test::TempConfigHome home;
+  test::WriteBytes(home.Config(), "not a folder");
   EXPECT_TRUE(SpecialFolder::Preferences().IsNil());
-  EXPECT_EQ(testing::ReadBytes(home.Config()), "not a folder");
+  EXPECT_EQ(test::ReadBytes(home.Config()), "not a folder");
 }
 
 }  // namespace

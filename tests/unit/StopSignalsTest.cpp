@@ -7,7 +7,7 @@
 
 #include "platform/windows/Application.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 
 namespace mawarin {
@@ -28,7 +28,7 @@ class SavingApplication : public Application {
   }
 };
 
-class StopSignals : public ::testing::Test {
+class StopSignals : public testing::Test {
  protected:
   StopSignals() { Open(); }
   ~StopSignals() override {
@@ -54,7 +54,7 @@ TEST_F(StopSignals, EachQuitsAsTheQuitItemDoes) {
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(::strsignal(signal));
     if (app_->HasClosed()) Open();
-    testing::AtNextLoopTurn([signal] { ::raise(signal); });
+    seams::AtNextLoopTurn([signal] { ::raise(signal); });
     EXPECT_EQ(RunEventLoop(), 0);
     EXPECT_TRUE(app_->HasClosed());
     EXPECT_EQ(app_->saves, 1);
@@ -64,7 +64,7 @@ TEST_F(StopSignals, EachQuitsAsTheQuitItemDoes) {
 
 TEST_F(StopSignals, MoreSignalsWhileTheQuitSavesDoNotCutItShort) {
   app_->raise_more = true;
-  testing::AtNextLoopTurn([] { ::raise(SIGTERM); });
+  seams::AtNextLoopTurn([] { ::raise(SIGTERM); });
   EXPECT_EQ(RunEventLoop(), 0);
   EXPECT_EQ(app_->saves, 1) << "saved once, to the end";
 }
@@ -78,7 +78,7 @@ class StubbornWindow : public Window {
 
  protected:
   bool Event_CancelClose(bool) override {
-    if (!may_close && on_declined) testing::AtNextLoopTurn(on_declined);
+    if (!may_close && on_declined) seams::AtNextLoopTurn(on_declined);
     return !may_close;
   }
 };
@@ -87,7 +87,7 @@ class StubbornWindow : public Window {
 // that finishes or is declined must not leave it running.
 TEST_F(StopSignals, TheFirstSetsADeadlineThatAFinishedQuitClears) {
   unsigned set = 0;
-  testing::AtNextLoopTurn([&set] {
+  seams::AtNextLoopTurn([&set] {
     ::raise(SIGTERM);
     set = ::alarm(0);
     ::alarm(set);
@@ -106,7 +106,7 @@ TEST_F(StopSignals, AQuitAWindowDeclinesClearsTheDeadlineAndALaterSignalAsksAgai
     stubborn->may_close = true;
     ::raise(SIGHUP);
   };
-  testing::AtNextLoopTurn([] { ::raise(SIGTERM); });
+  seams::AtNextLoopTurn([] { ::raise(SIGTERM); });
   EXPECT_EQ(RunEventLoop(), 0);
   EXPECT_EQ(left_after_declining, 0u);
   EXPECT_TRUE(app_->HasClosed());
@@ -116,16 +116,16 @@ TEST_F(StopSignals, AQuitAWindowDeclinesClearsTheDeadlineAndALaterSignalAsksAgai
 TEST_F(StopSignals, AtTheDeadlineTheProgramEndsWithOneLine) {
   EXPECT_EXIT(
       {
-        testing::AtNextLoopTurn([] { ::raise(SIGALRM); });
+        seams::AtNextLoopTurn([] { ::raise(SIGALRM); });
         RunEventLoop();
       },
-      ::testing::ExitedWithCode(1), "^mawarin: not ended within 10 s of the stop signal; ending now\n$");
+      testing::ExitedWithCode(1), "^mawarin: not ended within 10 s of the stop signal; ending now\n$");
 }
 
 TEST_F(StopSignals, OutsideTheEventLoopTheyAreHandledAsBefore) {
   struct sigaction before {};
   ::sigaction(SIGTERM, nullptr, &before);
-  testing::AtNextLoopTurn([] {
+  seams::AtNextLoopTurn([] {
     struct sigaction during {};
     ::sigaction(SIGTERM, nullptr, &during);
     EXPECT_NE(during.sa_handler, SIG_DFL);

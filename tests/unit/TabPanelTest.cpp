@@ -5,20 +5,21 @@
 
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/TabPanel.h"
-#include "platform/TestSeams.h"
+#include "platform/widgets/WidgetsSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/Pictures.h"
 
 namespace mawarin {
 namespace {
 
-using testing::PixelOf;
+using test::PixelOf;
 
 constexpr Color kPageColors[] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 220)};
 
 // A panel of three pages, each holding a canvas of its own colour at the same place, and a
 // canvas on the window beside them.
-class TabPanelTest : public ::testing::Test {
+class TabPanelTest : public testing::Test {
  protected:
   void SetUp() override {
     window_->AddControl(panel_, "Tabs");
@@ -38,11 +39,11 @@ class TabPanelTest : public ::testing::Test {
   static Ref<Canvas> Solid(Color color) {
     Ref<Canvas> c = New<Canvas>();
     c->SetBounds(20, 40, 30, 30);
-    c->SetBackdrop(testing::SolidPicture(30, 30, color));
+    c->SetBackdrop(test::SolidPicture(30, 30, color));
     return c;
   }
 
-  Color Shown() const { return PixelOf(testing::GrabWindow(*window_), 35, 55); }
+  Color Shown() const { return PixelOf(seams::GrabWindow(*window_), 35, 55); }
 
   Ref<Window> window_ = New<Window>(220, 130, "tabs");
   Ref<TabPanel> panel_ = New<TabPanel>();
@@ -62,7 +63,7 @@ TEST_F(TabPanelTest, ShowsOnlyTheControlsOfTheSelectedPageStartingWithTheFirst) 
   EXPECT_EQ(panel_->SelectedPage(), 1);
   EXPECT_EQ(Shown(), kPageColors[0]);
   for (std::int32_t page : {3, 2, 1, 3}) {
-    testing::ClickTab(*panel_, page);
+    seams::ClickTab(*panel_, page);
     EXPECT_EQ(panel_->SelectedPage(), page);
     EXPECT_EQ(Shown(), kPageColors[page - 1]) << "page " << page;
   }
@@ -71,7 +72,7 @@ TEST_F(TabPanelTest, ShowsOnlyTheControlsOfTheSelectedPageStartingWithTheFirst) 
 }
 
 TEST_F(TabPanelTest, APageThatDoesNotExistIsNotSelected) {
-  testing::ClickTab(*panel_, 2);
+  seams::ClickTab(*panel_, 2);
   for (std::int32_t page : {0, 4, -1}) panel_->SelectPage(page);
   EXPECT_EQ(panel_->SelectedPage(), 2);
   EXPECT_EQ(Shown(), kPageColors[1]);
@@ -82,7 +83,7 @@ TEST_F(TabPanelTest, AControlTakenOffThePagesShowsWhateverPageIsSelected) {
   panel_->PlaceOnPage(third, 0);
   EXPECT_EQ(panel_->PageOf(*third), 0);
   for (std::int32_t page : {1, 2, 3}) {
-    testing::ClickTab(*panel_, page);
+    seams::ClickTab(*panel_, page);
     EXPECT_EQ(Shown(), kPageColors[2]) << "page " << page;  // added last: on top
   }
 }

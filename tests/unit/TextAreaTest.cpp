@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TestSeams.h"
+#include "platform/widgets/WidgetsSeams.h"
 #include "platform/widgets/TextArea.h"
 #include "platform/windows/Window.h"
 
@@ -23,7 +23,7 @@ class KeyWindow : public Window {
   }
 };
 
-class TextAreaTest : public ::testing::Test {
+class TextAreaTest : public testing::Test {
  protected:
   void SetUp() override {
     area_->SetBounds(10, 10, 180, 100);
@@ -50,14 +50,14 @@ TEST_F(TextAreaTest, LinesEndInCarriageReturnsWhateverLineEndsTheTextCameWith) {
 
 TEST_F(TextAreaTest, TypingChangesNothingAndTheKeysGoOnToTheWindow) {
   area_->SetText("fixed");
-  for (const char* key : {"x", "\r", "\b", " "}) testing::SendKeyToTextArea(*area_, key);
+  for (const char* key : {"x", "\r", "\b", " "}) seams::SendKeyToTextArea(*area_, key);
   EXPECT_EQ(area_->Text(), "fixed");
   EXPECT_EQ(window_->keys, (std::vector<std::string>{"x", "\r", "\b"}));  // the space scrolls
 }
 
 TEST_F(TextAreaTest, CommandKeysAreLeftToTheWindowsMenus) {
   area_->SetText("fixed");
-  for (char letter : {'A', 'C', 'V', 'X', 'Z', 'W'}) testing::SendKeyToTextArea(*area_, "", letter);
+  for (char letter : {'A', 'C', 'V', 'X', 'Z', 'W'}) seams::SendKeyToTextArea(*area_, "", letter);
   EXPECT_EQ(area_->Text(), "fixed");
   EXPECT_EQ(window_->keys.size(), 6u);  // no menu bar here: each reaches the window as a key
 }

@@ -13,10 +13,10 @@ namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::WriteBytes;
 
-class TextStreamTest : public ::testing::Test {
+class TextStreamTest : public testing::Test {
  protected:
   Ref<FolderItem> Item(const std::string& name) const { return New<FolderItem>(home_.Home() / name); }
   fs::path Path(const std::string& name) const { return home_.Home() / name; }
@@ -32,7 +32,7 @@ class TextStreamTest : public ::testing::Test {
     return 0;
   }
 
-  testing::TempConfigHome home_;
+  test::TempConfigHome home_;
 };
 
 TEST_F(TextStreamTest, BytesGoOutAndComeBackUnconverted) {
@@ -50,7 +50,7 @@ TEST_F(TextStreamTest, BytesGoOutAndComeBackUnconverted) {
 }
 
 TEST_F(TextStreamTest, CreateEmptiesAPlainFileAndKeepsItsCodes) {
-  testing::WriteFileWithCodes(Path("file"), "a much longer old content", "PREF", "MWRN");
+  test::WriteFileWithCodes(Path("file"), "a much longer old content", "PREF", "MWRN");
   Ref<TextOutputStream> out = TextOutputStream::Create(Item("file"));
   out->Write("new");
   out->Close();

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
+#include "platform/clock/ClockSeams.h"
 #include "platform/clock/Thread.h"
 #include "tests/support/ManualTime.h"
 
@@ -23,9 +24,9 @@ class ScriptedThread : public Thread {
   std::function<void()> body_;
 };
 
-class ThreadTest : public ::testing::Test {
+class ThreadTest : public testing::Test {
  protected:
-  testing::ManualTime time_;
+  test::ManualTime time_;
   void TearDown() override { EndAllThreads(); }
 };
 
@@ -40,14 +41,14 @@ TEST_F(ThreadTest, BodyStartsAtTheFirstTurnAndEndsWhenItReturns) {
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(thread->HasStarted());
 
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_EQ(log, (std::vector<std::string>{"a"}));
   EXPECT_FALSE(thread->HasEnded());
 
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(thread->HasEnded());
-  EXPECT_EQ(testing::LiveThreadCount(), 0);
+  EXPECT_EQ(seams::LiveThreadCount(), 0);
 }
 
 TEST_F(ThreadTest, HigherPriorityTakesItsTurnFirstInEveryRound) {
@@ -67,8 +68,8 @@ TEST_F(ThreadTest, HigherPriorityTakesItsTurnFirstInEveryRound) {
   low->Run();
   high->Run();
   same_as_low->Run();
-  testing::RunThreadRound();
-  testing::RunThreadRound();
+  seams::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_EQ(order, "hlshls");
 }
 
@@ -91,20 +92,20 @@ TEST_F(ThreadTest, CurrentNamesTheRunningThread) {
   Thread* seen = nullptr;
   auto thread = New<ScriptedThread>([&] { seen = Thread::Current(); });
   thread->Run();
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_EQ(seen, thread.Get());
 }
 
 TEST_F(ThreadTest, ExceptionLeavingTheBodyEndsTheThreadAndIsReported) {
-  const int reported = testing::ReportedExceptionCount();
+  const int reported = seams::ReportedExceptionCount();
   auto thread = New<ScriptedThread>([] {
     Ref<ScriptedThread> empty;
     empty->Run();
   });
   thread->Run();
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_TRUE(thread->HasEnded());
-  EXPECT_EQ(testing::ReportedExceptionCount(), reported + 1);
+  EXPECT_EQ(seams::ReportedExceptionCount(), reported + 1);
 }
 
 TEST_F(ThreadTest, EndAllThreadsUnwindsSuspendedThreads) {
@@ -120,7 +121,7 @@ TEST_F(ThreadTest, EndAllThreadsUnwindsSuspendedThreads) {
   });
   auto never_started = New<ScriptedThread>([&] { never_started_ran = true; });
   suspended->Run();
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   never_started->Run();
 
   EndAllThreads();
@@ -128,7 +129,7 @@ TEST_F(ThreadTest, EndAllThreadsUnwindsSuspendedThreads) {
   EXPECT_FALSE(never_started_ran);
   EXPECT_TRUE(suspended->HasEnded());
   EXPECT_TRUE(never_started->HasEnded());
-  EXPECT_EQ(testing::LiveThreadCount(), 0);
+  EXPECT_EQ(seams::LiveThreadCount(), 0);
 }
 
 TEST_F(ThreadTest, RunningTwiceStartsOnce) {
@@ -136,9 +137,9 @@ TEST_F(ThreadTest, RunningTwiceStartsOnce) {
   auto thread = New<ScriptedThread>([&] { ++runs; });
   thread->Run();
   thread->Run();
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   thread->Run();
-  testing::RunThreadRound();
+  seams::RunThreadRound();
   EXPECT_EQ(runs, 1);
 }
 

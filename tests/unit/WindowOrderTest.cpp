@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 
@@ -12,7 +12,7 @@ namespace mawarin {
 namespace {
 
 // Two windows, the second opened last and so in front.
-class WindowOrderTest : public ::testing::Test {
+class WindowOrderTest : public testing::Test {
  protected:
   void SetUp() override {
     first_->Show();
@@ -24,7 +24,7 @@ class WindowOrderTest : public ::testing::Test {
     while (const Ref<Window> front = WindowAt(0)) front->Close();
   }
 
-  testing::FakeInput input_;
+  test::FakeInput input_;
   Ref<Window> first_ = New<Window>(100, 60, "first");
   Ref<Window> second_ = New<Window>(100, 60, "second");
 };
@@ -32,19 +32,19 @@ class WindowOrderTest : public ::testing::Test {
 // Guards that a window made active by the window system (a click on it, Alt+Tab), not only by
 // the program's own Show, is the one whose menus and shortcuts are in force.
 TEST_F(WindowOrderTest, TheWindowSystemsActivationBringsAWindowToTheFront) {
-  testing::ActivateByWindowSystem(*first_);
+  seams::ActivateByWindowSystem(*first_);
   EXPECT_EQ(WindowAt(0), first_);
   EXPECT_EQ(WindowAt(1), second_);
-  testing::ActivateByWindowSystem(*second_);
+  seams::ActivateByWindowSystem(*second_);
   EXPECT_EQ(WindowAt(0), second_);
 }
 
 TEST_F(WindowOrderTest, AKeyOrAPressThatReachesAWindowBringsItToTheFront) {
   const std::pair<const char*, std::function<void(Window&)>> inputs[] = {
-      {"key", [](Window& w) { testing::SendKey(w, "a"); }},
+      {"key", [](Window& w) { seams::SendKey(w, "a"); }},
       {"press", [](Window& w) {
-         testing::SendMouseDown(w, 5, 5);
-         testing::SendMouseUp(w, 5, 5);
+         seams::SendMouseDown(w, 5, 5);
+         seams::SendMouseUp(w, 5, 5);
        }},
   };
   for (const auto& [what, reach] : inputs) {
@@ -56,7 +56,7 @@ TEST_F(WindowOrderTest, AKeyOrAPressThatReachesAWindowBringsItToTheFront) {
 }
 
 TEST_F(WindowOrderTest, ShowRestoresAMinimisedWindowAndBringsItToTheFront) {
-  testing::MinimiseByWindowSystem(*first_);
+  seams::MinimiseByWindowSystem(*first_);
   EXPECT_FALSE(first_->InSight());
   first_->Show();
   EXPECT_TRUE(first_->InSight());

@@ -7,7 +7,8 @@
 #include "platform/base/Exceptions.h"
 #include "platform/windows/InputState.h"
 #include "platform/windows/Runtime.h"
-#include "platform/TestSeams.h"
+#include "platform/base/BaseSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/Pictures.h"
@@ -15,8 +16,8 @@
 namespace mawarin {
 namespace {
 
-using testing::kWhite;
-using testing::PixelOf;
+using test::kWhite;
+using test::PixelOf;
 
 constexpr Color kRed = RGB(255, 0, 0);
 constexpr Color kBlue = RGB(0, 0, 255);
@@ -43,11 +44,11 @@ void Log(const Ref<Canvas>& c, const std::string& name, std::vector<std::string>
   c->MouseExit.Bind([&log, name](Canvas&) { log.push_back(name + ".exit"); });
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing::Test {
  protected:
   void TearDown() override { window_->Close(); }
 
-  testing::FakeInput input_;
+  test::FakeInput input_;
   Ref<Window> window_ = New<Window>(100, 60, "test");
   std::vector<std::string> log_;
 };
@@ -80,7 +81,7 @@ TEST_F(WindowTest, FindsControlsByNameAndControlsKnowTheirWindow) {
 
 TEST_F(WindowTest, ShowsTheBackdropWithThePaintEventOverItAtTheControlsPlace) {
   Ref<Canvas> c = CanvasAt(20, 10, 8, 6);
-  c->SetBackdrop(testing::SolidPicture(8, 6, kBlue));
+  c->SetBackdrop(test::SolidPicture(8, 6, kBlue));
   c->Paint.Bind([](Canvas&, Graphics& g) {
     g.SetForeColor(kRed);
     g.FillRect(0, 0, 2, 2);
@@ -88,7 +89,7 @@ TEST_F(WindowTest, ShowsTheBackdropWithThePaintEventOverItAtTheControlsPlace) {
   window_->AddControl(c, "c");
   window_->Show();
 
-  Ref<Picture> shown = testing::GrabWindow(*window_);
+  Ref<Picture> shown = seams::GrabWindow(*window_);
   EXPECT_EQ(PixelOf(shown, 20, 10), kRed);
   EXPECT_EQ(PixelOf(shown, 22, 10), kBlue);
   EXPECT_EQ(PixelOf(shown, 27, 15), kBlue);
@@ -124,7 +125,7 @@ TEST_F(WindowTest, GraphicsOfAPaintStopsWorkingWhenThePaintEnds) {
   c->Paint.Bind([&](Canvas&, Graphics& g) { kept = SelfRef(&g); });
   window_->AddControl(c, "c");
   window_->Show();
-  testing::GrabWindow(*window_);
+  seams::GrabWindow(*window_);
   ASSERT_TRUE(kept);
   EXPECT_THROW(kept->FillRect(0, 0, 1, 1), NilObjectException);
 }
@@ -137,10 +138,10 @@ TEST_F(WindowTest, ATakenPressSendsItsDragsAndReleaseToTheControlEvenOutsideIt) 
   window_->AddControl(a, "a");
   window_->AddControl(b, "b");
 
-  testing::SendMouseDown(*window_, 15, 12);
-  testing::SendMouseMove(*window_, 55, 12);  // over b, still a's press
-  testing::SendMouseMove(*window_, 95, 55);  // over nothing
-  testing::SendMouseUp(*window_, 95, 55);
+  seams::SendMouseDown(*window_, 15, 12);
+  seams::SendMouseMove(*window_, 55, 12);  // over b, still a's press
+  seams::SendMouseMove(*window_, 95, 55);  // over nothing
+  seams::SendMouseUp(*window_, 95, 55);
   EXPECT_EQ(log_, (std::vector<std::string>{"a.enter", "a.down(5,2)", "a.exit", "b.enter", "a.drag(45,2)", "b.exit",
                                             "a.drag(85,45)", "a.up(85,45)"}));
 }
@@ -150,9 +151,9 @@ TEST_F(WindowTest, ARefusedPressGetsNoDragOrRelease) {
   Log(a, "a", log_, false);
   window_->AddControl(a, "a");
 
-  testing::SendMouseDown(*window_, 15, 12);
-  testing::SendMouseMove(*window_, 16, 12);
-  testing::SendMouseUp(*window_, 16, 12);
+  seams::SendMouseDown(*window_, 15, 12);
+  seams::SendMouseMove(*window_, 16, 12);
+  seams::SendMouseUp(*window_, 16, 12);
   EXPECT_EQ(log_, (std::vector<std::string>{"a.enter", "a.down(5,2)"}));
 }
 
@@ -164,9 +165,9 @@ TEST_F(WindowTest, MovesWithoutAButtonGoToTheControlUnderThePointer) {
   window_->AddControl(a, "a");
   window_->AddControl(top, "top");
 
-  testing::SendMouseMove(*window_, 12, 11);
-  testing::SendMouseMove(*window_, 25, 11);
-  testing::SendMouseLeave(*window_);
+  seams::SendMouseMove(*window_, 12, 11);
+  seams::SendMouseMove(*window_, 25, 11);
+  seams::SendMouseLeave(*window_);
   EXPECT_EQ(log_, (std::vector<std::string>{"a.enter", "a.move(2,1)", "a.exit", "top.enter", "top.move(5,1)",
                                             "top.exit"}));
 }
@@ -176,11 +177,11 @@ TEST_F(WindowTest, AnExceptionInAMouseHandlerIsReportedAndTheRoutingGoesOn) {
   a->MouseDown.Bind([](Canvas&, std::int32_t, std::int32_t) -> bool { throw NilObjectException(); });
   a->MouseUp.Bind([this](Canvas&, std::int32_t, std::int32_t) { log_.push_back("up"); });
   window_->AddControl(a, "a");
-  const int reported = testing::ReportedExceptionCount();
+  const int reported = seams::ReportedExceptionCount();
 
-  testing::SendMouseDown(*window_, 15, 15);
-  testing::SendMouseUp(*window_, 15, 15);
-  EXPECT_EQ(testing::ReportedExceptionCount(), reported + 1);
+  seams::SendMouseDown(*window_, 15, 15);
+  seams::SendMouseUp(*window_, 15, 15);
+  EXPECT_EQ(seams::ReportedExceptionCount(), reported + 1);
   EXPECT_TRUE(log_.empty());  // the failed press took nothing
 }
 
@@ -194,11 +195,11 @@ TEST_F(WindowTest, ControlsReadThePointerInWindowCoordinates) {
 
 TEST(InputState, TheButtonStateFollowsPressesAndReleasesSeenByTheApplication) {
   Ref<Window> window = New<Window>(40, 40, "input");
-  testing::SendMouseDown(*window, 5, 5);
-  testing::UseRealInputState();
+  seams::SendMouseDown(*window, 5, 5);
+  seams::UseRealInputState();
   EXPECT_TRUE(IsMouseButtonDown());
-  testing::SendMouseUp(*window, 5, 5);
-  testing::UseRealInputState();
+  seams::SendMouseUp(*window, 5, 5);
+  seams::UseRealInputState();
   EXPECT_FALSE(IsMouseButtonDown());
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/base/Exceptions.h"
-#include "platform/TestSeams.h"
+#include "platform/files/FilesSeams.h"
 #include "platform/base/internal/UniqueFd.h"
 
 namespace mawarin {
@@ -203,8 +203,8 @@ std::string MakeAppleDouble(const FinderInfoBytes& info) {
   return out;
 }
 
-namespace testing {
+namespace seams {
 void SetExtendedAttributesUnsupported(bool unsupported) { g_attributes_unsupported = unsupported; }
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/windows/MenuCommands.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 
 namespace mawarin {
 
@@ -82,7 +82,7 @@ void WatchForDisplayLoss() {
 
 bool DisplayGone() { return g_display_gone; }
 
-namespace testing {
+namespace seams {
 
 void LoseDisplay(bool on_plugin_thread) {
   if (!on_plugin_thread) {
@@ -95,6 +95,6 @@ void LoseDisplay(bool on_plugin_thread) {
   }).detach();
 }
 
-}  // namespace testing
+}  // namespace seams
 
 }  // namespace mawarin

@@ -6,7 +6,7 @@
 
 #include "platform/base/HandlerBoundary.h"
 #include "platform/windows/MenuCommands.h"
-#include "platform/TestSeams.h"
+#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/internal/WindowWidget.h"
 
@@ -83,7 +83,7 @@ void MenuBarView::Sync(QMenu& menu) {
 
 }  // namespace mawarin
 
-namespace mawarin::testing {
+namespace mawarin::seams {
 std::vector<std::string> MenuTitlesShown(Window& window) {
   std::vector<std::string> titles;
   if (const auto* bar = window.Widget().window()->findChild<QMenuBar*>()) {
@@ -91,4 +91,4 @@ std::vector<std::string> MenuTitlesShown(Window& window) {
   }
   return titles;
 }
-}  // namespace mawarin::testing
+}  // namespace mawarin::seams

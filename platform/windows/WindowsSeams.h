@@ -1,0 +1,82 @@
+#pragma once
+
+// Hooks into the windows room, for tests (and the in-process probes in bench/) only: the input
+// devices, the window system and the end of a session as the test makes them.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Object.h"
+
+namespace mawarin {
+class Picture;
+class Window;
+}
+
+namespace mawarin::seams {
+
+// --- The end of a session
+
+// Runs the action at the event loop's next turn, also while timers are manual.
+void AtNextLoopTurn(std::function<void()> action);
+// The desktop's session manager asks the program to save, as before a logout.
+void RequestSessionSave();
+// The display goes away as the platform plugins report it and end the program: on X11 the main
+// thread is told and the plugin calls exit; on Wayland (on_plugin_thread) a thread of the
+// plugin's is told and calls _exit once the message is out, while the main thread runs the
+// event loop (the caller's RunEventLoop). Does not return on X11.
+void LoseDisplay(bool on_plugin_thread);
+
+// --- Input state
+
+// The Option (Alt) key as AsyncAltKey reports it.
+void SetAltKey(bool down);
+void UseRealAltKey();
+
+// Once set, the fake button state and pointer position (in the coordinates of whichever window
+// asks) are answered until UseRealInputState.
+void SetFakeMouseButtonDown(bool down);
+void SetFakePointer(std::int32_t x, std::int32_t y);
+void UseRealInputState();
+
+// SetFakeMouseButtonDown(true) while the button is up counts as a press for MouseButtonPoll, as
+// do the presses that SendMouseDown delivers. This one is a whole click, pressed and released
+// again, between two polls: the button is up afterwards.
+void FakeClickBetweenPolls();
+
+// --- Events as the window system delivers them
+
+// Mouse events delivered to a window's content at points in the window's coordinates. Each also
+// sets the fake pointer and button state to match.
+void SendMouseDown(Window& window, std::int32_t x, std::int32_t y);
+void SendMouseMove(Window& window, std::int32_t x, std::int32_t y);
+void SendMouseUp(Window& window, std::int32_t x, std::int32_t y);
+void SendMouseLeave(Window& window);
+
+// Key presses delivered to a window: a key with its text, or (command_letter 'A'..'Z') that
+// letter with the Command key; a modifier key alone; the close box.
+void SendKey(Window& window, const std::string& text, char command_letter = 0);
+void SendModifierKey(Window& window);
+void ClickCloseBox(Window& window);
+
+// What a window manager does on its own: make a window the active one (as after a click on it or
+// Alt+Tab), minimise it, and restore it from its minimised state.
+void ActivateByWindowSystem(Window& window);
+void MinimiseByWindowSystem(Window& window);
+void RestoreByWindowSystem(Window& window);
+
+// --- What a window shows
+
+// The titles of the menus along the window's menu bar, as it shows them.
+std::vector<std::string> MenuTitlesShown(Window& window);
+// The icon that the window hands to the window system, at the given size; empty when it has none.
+Ref<Picture> WindowIcon(Window& window, std::int32_t size);
+// What the window's content shows now, painted afresh into a picture of the screen's device
+// pixels (twice the window's size on a screen of ratio 2).
+Ref<Picture> GrabWindow(Window& window);
+// The same for the whole window: its menu bar and its content.
+Ref<Picture> GrabWholeWindow(Window& window);
+
+}  // namespace mawarin::seams
