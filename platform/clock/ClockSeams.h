@@ -19,13 +19,21 @@ void AdvanceFakeMicroseconds(double delta);
 void UseRealMicroseconds();
 bool FakeMicrosecondsActive();
 
-// Timers: in manual mode no Qt timer runs; tests fire timers themselves.
+// Timers: in manual mode no Qt timer runs; tests fire timers themselves. Switched on before any
+// timer runs; switched off, the timers that still run go on under Qt's timers.
 void SetManualTimers(bool manual);
+// The timer's wait runs out, as when the event loop delivers its timeout: a repeating timer
+// starts its wait for the next point of its grid, then the timer fires.
 void FireTimer(Timer& timer);
 // When a repeating timer is due next (a reading of Microseconds), also in manual mode, where
 // the test delivers it; empty unless it repeats.
 std::optional<double> NextTimerPoint(const Timer& timer);
-int FireActiveTimers();  // fires every timer whose Mode is not off; returns how many
+// In manual mode, the milliseconds of the wait that the timer started last, while it runs;
+// empty while the timer waits for nothing.
+std::optional<int> RequestedWait(const Timer& timer);
+// Fires every timer whose Mode is not off, in the order in which they were switched on; returns
+// how many.
+int FireActiveTimers();
 
 // Cooperative threads: in manual mode the event loop gives no turns; tests run rounds.
 void SetManualThreads(bool manual);

@@ -2,32 +2,25 @@
 
 #include <chrono>
 
-#include "platform/clock/ClockSeams.h"
+#include "platform/clock/internal/MicrosecondsSource.h"
 
 namespace mawarin {
 
 namespace {
-bool g_fake_active = false;
-double g_fake_now = 0.0;
-}  // namespace
 
-double Microseconds() {
-  if (g_fake_active) return g_fake_now;
+double Monotonic() {
   const auto since_epoch = std::chrono::steady_clock::now().time_since_epoch();
   return std::chrono::duration<double, std::micro>(since_epoch).count();
 }
 
-namespace seams {
-void SetFakeMicroseconds(double now) {
-  g_fake_active = true;
-  g_fake_now = now;
-}
-void AdvanceFakeMicroseconds(double delta) {
-  g_fake_active = true;
-  g_fake_now += delta;
-}
-void UseRealMicroseconds() { g_fake_active = false; }
-bool FakeMicrosecondsActive() { return g_fake_active; }
-}  // namespace seams
+MicrosecondsSource g_source = Monotonic;
+
+}  // namespace
+
+double Microseconds() { return g_source(); }
+
+void UseMicrosecondsSource(MicrosecondsSource source) { g_source = source != nullptr ? source : Monotonic; }
+
+MicrosecondsSource CurrentMicrosecondsSource() { return g_source; }
 
 }  // namespace mawarin

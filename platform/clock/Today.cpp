@@ -2,29 +2,25 @@
 
 #include <ctime>
 
-#include "platform/clock/ClockSeams.h"
+#include "platform/clock/internal/TodaySource.h"
 
 namespace mawarin {
 
 namespace {
-bool g_fake_active = false;
-Date g_fake_today{1, 1};
-}  // namespace
 
-Date Today() {
-  if (g_fake_active) return g_fake_today;
+Date LocalToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return Date(local.tm_mon + 1, local.tm_mday);
 }
 
-namespace seams {
-void SetFakeToday(std::int32_t month, std::int32_t day) {
-  g_fake_active = true;
-  g_fake_today = Date(month, day);
-}
-void UseRealToday() { g_fake_active = false; }
-}  // namespace seams
+TodaySource g_source = LocalToday;
+
+}  // namespace
+
+Date Today() { return g_source(); }
+
+void UseTodaySource(TodaySource source) { g_source = source != nullptr ? source : LocalToday; }
 
 }  // namespace mawarin
