@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/Exceptions.h"
-#include "platform/base/BaseSeams.h"
+#include "platform/base/internal/ReportedExceptions.h"
 
 namespace mawarin {
 
@@ -25,8 +25,6 @@ void ReportNotice(const std::string& text) {
   std::fflush(stderr);
 }
 
-namespace seams {
-int ReportedExceptionCount() { return g_reported_count; }
-}  // namespace seams
+int ReportedExceptionsSoFar() { return g_reported_count; }
 
 }  // namespace mawarin

@@ -3,24 +3,29 @@
 #include <cstring>
 #include <new>
 
-#include "platform/base/BaseSeams.h"
+#include "platform/base/internal/MemoryBlockSource.h"
 
 namespace mawarin {
 
 namespace {
-bool g_fail_allocations = false;
-}
 
-MemoryBlock::MemoryBlock(std::size_t size) : bytes_(size, 0) {}
-
-Ref<MemoryBlock> MemoryBlock::Create(std::size_t size) {
-  if (g_fail_allocations) return {};
+Ref<MemoryBlock> FromHeap(std::size_t size) {
   try {
     return New<MemoryBlock>(size);
   } catch (const std::bad_alloc&) {
     return {};
   }
 }
+
+MemoryBlockSource g_source = FromHeap;
+
+}  // namespace
+
+void UseMemoryBlockSource(MemoryBlockSource source) { g_source = source != nullptr ? source : FromHeap; }
+
+MemoryBlock::MemoryBlock(std::size_t size) : bytes_(size, 0) {}
+
+Ref<MemoryBlock> MemoryBlock::Create(std::size_t size) { return g_source(size); }
 
 void MemoryBlock::Check(std::size_t offset, std::size_t width) const {
   if (offset > bytes_.size() || width > bytes_.size() - offset) {
@@ -71,9 +76,5 @@ void MemoryBlock::SetPString(std::size_t offset, const std::string& value) {
   bytes_[offset] = static_cast<std::uint8_t>(value.size());
   std::memcpy(bytes_.data() + offset + 1, value.data(), value.size());
 }
-
-namespace seams {
-void FailMemoryBlocks(bool fail) { g_fail_allocations = fail; }
-}  // namespace seams
 
 }  // namespace mawarin

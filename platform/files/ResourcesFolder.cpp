@@ -3,17 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/files/FilesSeams.h"
+#include "platform/files/internal/ResourcesFolderSource.h"
 
 namespace mawarin {
 
 namespace {
-bool g_fake_active = false;
-std::string g_fake_folder;
-}  // namespace
 
-std::string ResourcesFolder() {
-  if (g_fake_active) return g_fake_folder;
+std::string BesideTheExecutable() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::canonical("/proc/self/exe", error);
   if (error) return {};
@@ -22,12 +18,14 @@ std::string ResourcesFolder() {
   return folder.string();
 }
 
-namespace seams {
-void SetResourcesFolder(const std::string& path) {
-  g_fake_active = true;
-  g_fake_folder = path;
+ResourcesFolderSource g_source = BesideTheExecutable;
+
+}  // namespace
+
+std::string ResourcesFolder() { return g_source(); }
+
+void UseResourcesFolderSource(ResourcesFolderSource source) {
+  g_source = source != nullptr ? source : BesideTheExecutable;
 }
-void UseRealResourcesFolder() { g_fake_active = false; }
-}  // namespace seams
 
 }  // namespace mawarin

@@ -4,22 +4,15 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 #include <random>
 
-#include "platform/files/FilesSeams.h"
+#include "platform/files/internal/RandomWordSource.h"
 
 namespace mawarin {
 
 namespace {
 
-std::optional<std::mt19937_64>& SeededGenerator() {
-  static std::optional<std::mt19937_64> generator;
-  return generator;
-}
-
-std::uint64_t RandomWord() {
-  if (SeededGenerator()) return (*SeededGenerator())();
+std::uint64_t SystemRandomWord() {
   std::uint64_t word = 0;
   ssize_t n;
   do {
@@ -32,19 +25,19 @@ std::uint64_t RandomWord() {
   return word;
 }
 
+RandomWordSource g_source = SystemRandomWord;
+
 }  // namespace
+
+void UseRandomWordSource(RandomWordSource source) { g_source = source != nullptr ? source : SystemRandomWord; }
 
 std::string UnguessableName(std::size_t length) {
   std::string name;
   while (name.size() < length) {
-    std::uint64_t word = RandomWord();
+    std::uint64_t word = g_source();
     for (int i = 0; i < 12 && name.size() < length; ++i, word >>= 5) name.push_back(kUnguessableSigns[word & 31]);
   }
   return name;
 }
-
-namespace seams {
-void SeedUnguessableNames(std::uint64_t seed) { SeededGenerator().emplace(seed); }
-}  // namespace seams
 
 }  // namespace mawarin

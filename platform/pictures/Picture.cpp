@@ -5,7 +5,6 @@
 
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/internal/PictureBits.h"
-#include "platform/pictures/PicturesSeams.h"
 
 namespace mawarin {
 
@@ -80,17 +79,5 @@ Ref<Graphics> Picture::Graphics() {
   if (!graphics_) graphics_ = Graphics::OfPicture(SelfRef(this));
   return graphics_;
 }
-
-namespace seams {
-bool SavePicture(const Picture& picture, const std::string& path) {
-  return picture.Bits().Image().save(QString::fromStdString(path), "PNG");
-}
-
-Ref<Picture> DensePixels(const Picture& picture) {
-  if (!picture.Bits().HasDense()) return {};
-  const PictureBits& bits = picture.Bits();
-  return New<Picture>(std::make_unique<PictureBits>(bits.Drawable(bits.DenseScale()).image.copy(), 32, false));
-}
-}  // namespace seams
 
 }  // namespace mawarin

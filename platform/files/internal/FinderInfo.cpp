@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "platform/base/Exceptions.h"
-#include "platform/files/FilesSeams.h"
 #include "platform/base/internal/UniqueFd.h"
+#include "platform/files/internal/AttributeCalls.h"
 
 namespace mawarin {
 
 namespace {
 
-bool g_attributes_unsupported = false;
+constexpr AttributeCalls kSystemCalls{::getxattr, ::setxattr};
+const AttributeCalls* g_calls = &kSystemCalls;
 
 constexpr std::uint32_t kAppleDoubleMagic = 0x00051607;
 constexpr std::uint32_t kAppleDoubleVersion = 0x00020000;
@@ -57,10 +58,10 @@ bool NothingThere(int error) { return error == ENOENT || error == ENOTDIR || err
 AttributeRead ReadAttribute(const std::filesystem::path& file) {
   std::vector<std::uint8_t> buffer(64);
   for (;;) {
-    const ssize_t n = ::getxattr(file.c_str(), kFinderInfoAttribute, buffer.data(), buffer.size());
+    const ssize_t n = g_calls->get(file.c_str(), kFinderInfoAttribute, buffer.data(), buffer.size());
     if (n >= 0) return {AttributeState::kFound, Padded(buffer.data(), static_cast<std::size_t>(n))};
     if (errno == ERANGE) {
-      const ssize_t size = ::getxattr(file.c_str(), kFinderInfoAttribute, nullptr, 0);
+      const ssize_t size = g_calls->get(file.c_str(), kFinderInfoAttribute, nullptr, 0);
       // Far too large to be Finder information: whatever wrote it, it was not this program.
       if (size > 65536) return {AttributeState::kAbsent};
       if (size < 0) return {AttributeState::kUnreadable, {}, errno};
@@ -128,12 +129,10 @@ std::filesystem::path SidecarOf(const std::filesystem::path& file) {
 }
 
 std::optional<FinderInfoBytes> ReadFinderInfo(const std::filesystem::path& file) {
-  if (!g_attributes_unsupported) {
-    const AttributeRead read = ReadAttribute(file);
-    if (read.state == AttributeState::kFound) return read.info;
-    if (read.state == AttributeState::kUnreadable) {
-      throw IOException("cannot read the codes of " + file.string(), read.error);
-    }
+  const AttributeRead read = ReadAttribute(file);
+  if (read.state == AttributeState::kFound) return read.info;
+  if (read.state == AttributeState::kUnreadable) {
+    throw IOException("cannot read the codes of " + file.string(), read.error);
   }
   // Also where attributes work: a file brought over from a filesystem without them keeps its
   // codes in its companion.
@@ -147,10 +146,8 @@ std::optional<FinderInfoBytes> ReadFinderInfo(const std::filesystem::path& file)
 }
 
 void WriteFinderInfo(const std::filesystem::path& file, const FinderInfoBytes& info) {
-  if (!g_attributes_unsupported) {
-    if (::setxattr(file.c_str(), kFinderInfoAttribute, info.data(), info.size(), 0) == 0) return;
-    if (!Unsupported(errno)) throw IOException("cannot set the codes of " + file.string(), errno);
-  }
+  if (g_calls->set(file.c_str(), kFinderInfoAttribute, info.data(), info.size(), 0) == 0) return;
+  if (!Unsupported(errno)) throw IOException("cannot set the codes of " + file.string(), errno);
   // The sidecar must describe an existing file only.
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) throw IOException("cannot set the codes of " + file.string(), errno);
@@ -203,8 +200,6 @@ std::string MakeAppleDouble(const FinderInfoBytes& info) {
   return out;
 }
 
-namespace seams {
-void SetExtendedAttributesUnsupported(bool unsupported) { g_attributes_unsupported = unsupported; }
-}  // namespace seams
+void UseAttributeCalls(const AttributeCalls* calls) { g_calls = calls != nullptr ? calls : &kSystemCalls; }
 
 }  // namespace mawarin
