@@ -17,6 +17,7 @@ class FileType : public Object {
 };
 
 // The application's declared file types.
+// Never read back: it stays as the program's declaration of the one kind of file it writes.
 void RegisterFileType(const Ref<FileType>& type);
 const std::vector<Ref<FileType>>& RegisteredFileTypes();
 void ReleaseFileTypes();
