@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "platform/base/Exceptions.h"
 #include "platform/files/internal/FinderInfo.h"
@@ -372,6 +377,54 @@ TEST_F(FolderItemTest, StrayCompanionIsDeletedOnlyWhileNothingHasItsName) {
   fs::remove(dir_ / "file");
   EXPECT_TRUE(Item("file")->DeleteStrayCompanion());
   EXPECT_EQ(test::Names(dir_), std::vector<std::string>{}) << "the name was held, and let go again";
+}
+
+// Runs the action on a thread of its own that the permission bits bind as they bind any user: for
+// root, without its power to read and write past them.
+void AsAPlainUser(const std::function<void()>& action) {
+  std::thread thread([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) == 0) {
+      data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+      ::syscall(SYS_capset, &header, data);
+    }
+    action();
+  });
+  thread.join();
+}
+
+// A leftover of this user's goes whichever way its mode lets it be opened, unless a writer holds
+// its lock or it cannot be opened at all: then nobody can tell that it is not in use.
+TEST_F(FolderItemTest, DeleteUnlessInUseRemovesAnUnlockedFileThatOpensForReadingOrWriting) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool locked;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"readable and writable", 0600, false, true}, {"read only", 0400, false, true},
+      {"write only", 0200, false, true},            {"neither", 0000, false, false},
+      {"being written", 0600, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir_ / c.name, "00ha");
+    WriteBytes(dir_ / (std::string("._") + c.name), "companion");
+    const int other = ::open((dir_ / c.name).c_str(), O_RDONLY | O_CLOEXEC);  // another process's
+    ASSERT_GE(other, 0);
+    if (c.locked) {
+      ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    }
+    ASSERT_EQ(::chmod((dir_ / c.name).c_str(), c.mode), 0);
+    bool deleted = false;
+    AsAPlainUser([&] { deleted = Item(c.name)->DeleteUnlessInUse(); });
+    ::close(other);
+    EXPECT_EQ(deleted, c.deleted);
+    EXPECT_EQ(fs::exists(dir_ / c.name), !c.deleted);
+    EXPECT_EQ(fs::exists(dir_ / (std::string("._") + c.name)), !c.deleted) << "the companion goes with its file";
+  }
 }
 
 TEST_F(FolderItemTest, FlushFailsForWhatIsNotThere) {
