@@ -31,7 +31,7 @@ std::vector<ResourceSet::Picture> ResourceSet::Pictures(int scale) {
       {"TargetSystemPict.png", EmblemArt::TargetSystem(scale)},
       {"BackPict.png", back},
       {"FieldMarkPict.png", DiscArt::FieldMark(back, scale)},
-      {"WheelPict.png", DiscArt::Wheel(back, scale)},
+      {"WheelPict.png", DiscArt::Disc(back, scale)},
       {"StartBtnPictN.png", ButtonArt::Normal(scale)},
       {"StartBtnPictR.png", ButtonArt::Pushed(scale)},
       {"StartBtnPictD.png", ButtonArt::Disabled(scale)},
