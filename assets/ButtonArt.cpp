@@ -9,10 +9,13 @@
 #include "assets/Fonts.h"
 #include "assets/Palette.h"
 #include "assets/Raster.h"
+#include "game/ViewGeometry.h"
 
 namespace mawarin::assets {
 
 namespace {
+
+namespace button = view_geometry::start_button;
 
 enum class Look { kNormal, kPushed, kDisabled };
 
@@ -29,8 +32,8 @@ QPainterPath KeyShape(double drop) {
 // The column under the score panel: its colour, with the panel's side edges carried on and the
 // bottom edge closing the column.
 void PaintGround(QPainter& painter) {
-  constexpr int w = ButtonArt::kWidth;
-  constexpr int h = ButtonArt::kHeight;
+  constexpr int w = button::kWidth;
+  constexpr int h = button::kHeight;
   Raster::FillPixels(painter, QRect(0, 0, w, h), Palette::Panel());
   Raster::FillPixels(painter, QRect(0, 0, 1, h), Palette::PanelLight());
   Raster::FillPixels(painter, QRect(w - 1, 0, 1, h), Palette::PanelDark());
@@ -38,7 +41,7 @@ void PaintGround(QPainter& painter) {
 }
 
 QImage Paint(Look look, int scale) {
-  QImage image = Raster::Canvas(ButtonArt::kWidth, ButtonArt::kHeight, scale);
+  QImage image = Raster::Canvas(button::kWidth, button::kHeight, scale);
   QPainter painter(&image);
   Raster::Logical(painter, scale);
   PaintGround(painter);
@@ -93,7 +96,7 @@ QImage ButtonArt::Pushed(int scale) { return Paint(Look::kPushed, scale); }
 QImage ButtonArt::Disabled(int scale) { return Paint(Look::kDisabled, scale); }
 
 QImage ButtonArt::Mask(int scale) {
-  QImage mask = Raster::Canvas(kWidth, kHeight, scale, QColor(255, 255, 255));
+  QImage mask = Raster::Canvas(button::kWidth, button::kHeight, scale, QColor(255, 255, 255));
   QPainter painter(&mask);
   painter.setRenderHint(QPainter::Antialiasing, false);
   Raster::Logical(painter, scale);

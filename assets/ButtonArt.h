@@ -4,13 +4,11 @@
 
 namespace mawarin::assets {
 
-// The start button under the score panel: a rounded key on the panel's colour, in its normal,
-// pushed and disabled looks, and the mask that is black exactly on the key.
+// The start button under the score panel (view_geometry::start_button): a rounded key on the
+// panel's colour, in its normal, pushed and disabled looks, and the mask that is black exactly on
+// the key.
 class ButtonArt {
  public:
-  static constexpr int kWidth = 80;
-  static constexpr int kHeight = 40;
-
   // The name of the command, as the game menu and the help call it.
   static constexpr const char* kCaption = "開始";
 

@@ -12,10 +12,16 @@
 #include "assets/Fonts.h"
 #include "assets/ResourceSet.h"
 #include "assets/SoundSynth.h"
+#include "game/ViewGeometry.h"
 
 namespace mawarin::assets {
 
 namespace {
+
+namespace main_window = view_geometry::main_window;
+namespace disc = view_geometry::disc;
+namespace score_panel = view_geometry::score_panel;
+namespace history_panel = view_geometry::history_panel;
 
 constexpr int kSheetWidth = 1560;
 constexpr int kMargin = 16;
@@ -85,44 +91,49 @@ struct Scene {
 // The main window as the game composes it, from the pictures of one scale (keyed by their plain
 // names), at that scale.
 QImage Window(const Pictures& pics, const Scene& scene, int s) {
-  QImage window(352 * s, 192 * s, QImage::Format_RGB32);
+  QImage window(main_window::kWidth * s, main_window::kHeight * s, QImage::Format_RGB32);
 
   QImage history = pics.at("PanelLPict.png").copy();
   int n = 0;
   for (const Stop& stop : scene.stops) {
     ++n;
-    QImage line = pics.at("PanelLdPict.png").copy(0, 0, 52 * s, 11 * s);
+    QImage line = pics.at("PanelLdPict.png").copy(0, 0, history_panel::kLineWidth * s, history_panel::kLineHeight * s);
     const QImage& figures = pics.at("Digit2Pict.png");
-    DrawCounter(line, figures, std::clamp(stop.turns, 0, 99), 15 * s, 0, 'R');
-    DrawCounter(line, figures, std::clamp(stop.error, 0, 16), 32 * s, 0, 'R');
-    DrawCounter(line, figures, std::max(0, 10 - 2 * stop.turns - 3 * stop.error), 52 * s, 0, 'R');
-    Copy(history, line, line.rect(), QPoint(12, 3 + 12 * n) * s);
+    DrawCounter(line, figures, std::clamp(stop.turns, 0, 99), history_panel::kTurnsRight * s, 0, 'R');
+    DrawCounter(line, figures, std::clamp(stop.error, 0, 16), history_panel::kErrorRight * s, 0, 'R');
+    DrawCounter(line, figures, std::max(0, 10 - 2 * stop.turns - 3 * stop.error), history_panel::kPointsRight * s, 0,
+                'R');
+    Copy(history, line, line.rect(), QPoint(history_panel::kLineLeft, history_panel::LineTop(n)) * s);
   }
   if (scene.line_under_way) {
     const QImage& marker = pics.at("StartPict.png");
-    Copy(history, marker, marker.rect(), QPoint(14, 3 + 12 * (n + 1)) * s);
+    Copy(history, marker, marker.rect(), QPoint(history_panel::kMarkerLeft, history_panel::LineTop(n + 1)) * s);
   }
   Copy(window, history, history.rect(), QPoint(0, 0));
 
   QImage field = pics.at("BackPict.png").copy();
-  const auto frame = [&](int p) { return scene.mirrored ? (32 - p) % 32 : p; };
+  const auto frame = [&](int p) { return scene.mirrored ? (disc::kPositions - p) % disc::kPositions : p; };
   if (scene.mark >= 0) {
-    DrawSeeThrough(field, pics.at("FieldMarkPict.png"), QRect(frame(scene.mark) * 128, 0, 128, 128),
-                   QPoint(32, 32) * s, s);
+    DrawSeeThrough(field, pics.at("FieldMarkPict.png"),
+                   QRect(frame(scene.mark) * disc::kMarkFrame, 0, disc::kMarkFrame, disc::kMarkFrame),
+                   QPoint(disc::kMarkAt, disc::kMarkAt) * s, s);
   }
-  DrawSeeThrough(field, pics.at("WheelPict.png"), QRect(frame(scene.arrow) * 96, scene.moving ? 96 : 0, 96, 96),
-                 QPoint(48, 48) * s, s);
-  Copy(window, field, field.rect(), QPoint(80, 0) * s);
+  DrawSeeThrough(field, pics.at("WheelPict.png"),
+                 QRect(frame(scene.arrow) * disc::kDiscFrame, scene.moving ? disc::kDiscFrame : 0, disc::kDiscFrame,
+                       disc::kDiscFrame),
+                 QPoint(disc::kDiscAt, disc::kDiscAt) * s, s);
+  Copy(window, field, field.rect(), QPoint(main_window::kFieldLeft, 0) * s);
 
   QImage score = pics.at("PanelRPict.png").copy();
   const QImage& patch = pics.at("PanelRdPict.png");
-  Copy(score, patch, patch.rect(), QPoint(15, 15) * s);
-  DrawCounter(score, pics.at("Digit1Pict.png"), scene.score, 40 * s, 30 * s, 'C');
-  DrawCounter(score, pics.at("Digit1Pict.png"), scene.record, 40 * s, 70 * s, 'C');
-  Copy(window, score, score.rect(), QPoint(272, 0) * s);
+  Copy(score, patch, patch.rect(), QPoint(score_panel::kPatchAt, score_panel::kPatchAt) * s);
+  const QImage& figures = pics.at("Digit1Pict.png");
+  DrawCounter(score, figures, scene.score, score_panel::kCounterCentre * s, score_panel::kScoreTop * s, 'C');
+  DrawCounter(score, figures, scene.record, score_panel::kCounterCentre * s, score_panel::kRecordTop * s, 'C');
+  Copy(window, score, score.rect(), QPoint(main_window::kRightColumnLeft, 0) * s);
 
   const QImage& button = pics.at("StartBtnPict" + scene.button + ".png");
-  Copy(window, button, button.rect(), QPoint(272, 152) * s);
+  Copy(window, button, button.rect(), QPoint(main_window::kRightColumnLeft, main_window::kStartButtonTop) * s);
   return window;
 }
 
@@ -225,7 +236,7 @@ class Layout {
 
 void PlaceFrames(Layout& layout, const QImage& strip, int size, int row, const QString& name, bool composed,
                  const QImage& back, int origin) {
-  for (int k = 0; k < 32; ++k) {
+  for (int k = 0; k < disc::kPositions; ++k) {
     QImage frame = strip.copy(k * size, row * size, size, size);
     if (composed) {
       QImage under = back.copy(origin, origin, size, size);
@@ -271,14 +282,15 @@ QImage ContactSheet::Make() {
 
   const QImage& back = pics.at("BackPict.png");
   layout.Heading("WheelPict, top row (standing, slow), over BackPict");
-  PlaceFrames(layout, pics.at("WheelPict.png"), 96, 0, "W", true, back, 48);
+  PlaceFrames(layout, pics.at("WheelPict.png"), disc::kDiscFrame, 0, "W", true, back, disc::kDiscAt);
   layout.Heading("WheelPict, bottom row (fast), over BackPict");
-  PlaceFrames(layout, pics.at("WheelPict.png"), 96, 1, "W'", true, back, 48);
+  PlaceFrames(layout, pics.at("WheelPict.png"), disc::kDiscFrame, 1, "W'", true, back, disc::kDiscAt);
   layout.Heading("FieldMarkPict over BackPict");
-  PlaceFrames(layout, pics.at("FieldMarkPict.png"), 128, 0, "M", true, back, 32);
+  PlaceFrames(layout, pics.at("FieldMarkPict.png"), disc::kMarkFrame, 0, "M", true, back, disc::kMarkAt);
   layout.Heading("Raw frames: pure white is see-through");
-  layout.Place(pics.at("WheelPict.png").copy(0, 0, 96 * 6, 192), "WheelPict frames 0-5");
-  layout.Place(pics.at("FieldMarkPict.png").copy(0, 0, 128 * 5, 128), "FieldMarkPict frames 0-4");
+  layout.Place(pics.at("WheelPict.png").copy(0, 0, disc::kDiscFrame * 6, disc::kDiscFrame * 2), "WheelPict frames 0-5");
+  layout.Place(pics.at("FieldMarkPict.png").copy(0, 0, disc::kMarkFrame * 5, disc::kMarkFrame),
+               "FieldMarkPict frames 0-4");
 
   layout.Heading("Pictures");
   layout.Place(back, "BackPict");

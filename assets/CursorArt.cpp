@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QString>
 #include <stdexcept>
 
 #include "assets/Raster.h"
+#include "game/ResourceNames.h"
 
 namespace mawarin::assets {
 
@@ -106,14 +108,12 @@ CursorArt::Cursor Sight(int scale) {
 
 CursorArt::Cursor CursorArt::Make(int number, int scale) {
   switch (number) {
-    case kButton: return Hand(scale);
-    case kWheelIdle: return Arrow(scale);
-    case kWheelRunning: return Sight(scale);
+    case ResourceNames::kButtonCursor: return Hand(scale);
+    case ResourceNames::kWheel1Cursor: return Arrow(scale);
+    case ResourceNames::kWheel2Cursor: return Sight(scale);
     default: throw std::invalid_argument("no cursor of that number");
   }
 }
-
-QString CursorArt::FileName(int number) { return QString("Cursor%1.png").arg(number); }
 
 QImage CursorArt::Stamped(const Cursor& cursor) {
   QImage image = cursor.image.convertToFormat(QImage::Format_ARGB32);

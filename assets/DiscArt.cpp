@@ -8,12 +8,15 @@
 
 #include "assets/Palette.h"
 #include "assets/Raster.h"
+#include "game/ViewGeometry.h"
 
 namespace mawarin::assets {
 
 namespace {
 
-constexpr QPointF kFieldCentre(96.0, 96.0);
+namespace disc = view_geometry::disc;
+
+constexpr QPointF kFieldCentre(disc::kFieldSize / 2.0, disc::kFieldSize / 2.0);
 constexpr double kDiscRadius = 44.5;
 constexpr double kTrackInner = 49.5;
 constexpr double kTrackOuter = 63.5;
@@ -42,7 +45,7 @@ void PaintTrack(QPainter& painter) {
 
 void PaintTicks(QPainter& painter) {
   painter.setPen(Qt::NoPen);
-  for (int k = 0; k < DiscArt::kPositions; ++k) {
+  for (int k = 0; k < disc::kPositions; ++k) {
     const bool major = k % 8 == 0;
     painter.save();
     painter.translate(kFieldCentre);
@@ -83,7 +86,7 @@ QImage CutFromBack(const QImage& layer, const QImage& back, int origin, int scal
 
 }  // namespace
 
-double DiscArt::PositionDegrees(double position) { return position * 360.0 / kPositions; }
+double DiscArt::PositionDegrees(double position) { return position * 360.0 / disc::kPositions; }
 
 void DiscArt::PaintDisc(QPainter& painter, double radius, double degrees) {
   painter.save();
@@ -124,14 +127,14 @@ void DiscArt::PaintDisc(QPainter& painter, double radius, double degrees) {
 }
 
 QImage DiscArt::Back(int scale) {
-  QImage back = Raster::Canvas(kField, kField, scale);
+  QImage back = Raster::Canvas(disc::kFieldSize, disc::kFieldSize, scale);
   QPainter painter(&back);
   Raster::Smooth(painter);
   Raster::Logical(painter, scale);
   QRadialGradient glow(kFieldCentre - QPointF(0.0, 6.0), 140.0);
   glow.setColorAt(0.0, Palette::FieldCentre());
   glow.setColorAt(1.0, Palette::FieldEdge());
-  painter.fillRect(QRect(0, 0, kField, kField), glow);
+  painter.fillRect(QRect(0, 0, disc::kFieldSize, disc::kFieldSize), glow);
   PaintTrack(painter);
   PaintTicks(painter);
   PaintDiscShadow(painter);
@@ -140,11 +143,11 @@ QImage DiscArt::Back(int scale) {
 }
 
 QImage DiscArt::MarkLayer(double degrees, int scale) {
-  QImage layer = Raster::Canvas(kMarkFrame, kMarkFrame, scale);
+  QImage layer = Raster::Canvas(disc::kMarkFrame, disc::kMarkFrame, scale);
   QPainter painter(&layer);
   Raster::Smooth(painter);
   Raster::Logical(painter, scale);
-  painter.translate(kMarkFrame / 2.0, kMarkFrame / 2.0);
+  painter.translate(disc::kMarkFrame / 2.0, disc::kMarkFrame / 2.0);
   painter.rotate(degrees);
 
   const QPointF heart(0.0, -(kMarkTip + kMarkBase) / 2.0 - 1.0);
@@ -172,41 +175,41 @@ QImage DiscArt::MarkLayer(double degrees, int scale) {
   return layer;
 }
 
-QImage DiscArt::WheelLayer(double degrees, int scale) {
-  QImage layer = Raster::Canvas(kWheelFrame, kWheelFrame, scale);
+QImage DiscArt::DiscLayer(double degrees, int scale) {
+  QImage layer = Raster::Canvas(disc::kDiscFrame, disc::kDiscFrame, scale);
   QPainter painter(&layer);
   Raster::Smooth(painter);
   Raster::Logical(painter, scale);
-  painter.translate(kWheelFrame / 2.0, kWheelFrame / 2.0);
+  painter.translate(disc::kDiscFrame / 2.0, disc::kDiscFrame / 2.0);
   PaintDisc(painter, kDiscRadius, degrees);
   return layer;
 }
 
-QImage DiscArt::MovingWheelLayer(double degrees, int scale) {
+QImage DiscArt::MovingDiscLayer(double degrees, int scale) {
   std::vector<QImage> views;
   for (int i = 0; i < kBlurSamples; ++i) {
     const double offset = -kBlurDegrees + 2.0 * kBlurDegrees * i / (kBlurSamples - 1);
-    views.push_back(WheelLayer(degrees + offset, scale));
+    views.push_back(DiscLayer(degrees + offset, scale));
   }
   return Raster::Average(views);
 }
 
 QImage DiscArt::FieldMark(const QImage& back, int scale) {
-  const int frame = kMarkFrame * scale;
-  QImage strip(frame * kPositions, frame, QImage::Format_RGB32);
-  for (int k = 0; k < kPositions; ++k) {
-    Raster::Blit(strip, CutFromBack(MarkLayer(PositionDegrees(k), scale), back, kMarkOrigin, scale), k * frame, 0);
+  const int frame = disc::kMarkFrame * scale;
+  QImage strip(frame * disc::kPositions, frame, QImage::Format_RGB32);
+  for (int k = 0; k < disc::kPositions; ++k) {
+    Raster::Blit(strip, CutFromBack(MarkLayer(PositionDegrees(k), scale), back, disc::kMarkAt, scale), k * frame, 0);
   }
   return strip;
 }
 
-QImage DiscArt::Wheel(const QImage& back, int scale) {
-  const int frame = kWheelFrame * scale;
-  QImage strip(frame * kPositions, frame * 2, QImage::Format_RGB32);
-  for (int k = 0; k < kPositions; ++k) {
+QImage DiscArt::Disc(const QImage& back, int scale) {
+  const int frame = disc::kDiscFrame * scale;
+  QImage strip(frame * disc::kPositions, frame * 2, QImage::Format_RGB32);
+  for (int k = 0; k < disc::kPositions; ++k) {
     const double degrees = PositionDegrees(k);
-    Raster::Blit(strip, CutFromBack(WheelLayer(degrees, scale), back, kWheelOrigin, scale), k * frame, 0);
-    Raster::Blit(strip, CutFromBack(MovingWheelLayer(degrees, scale), back, kWheelOrigin, scale), k * frame, frame);
+    Raster::Blit(strip, CutFromBack(DiscLayer(degrees, scale), back, disc::kDiscAt, scale), k * frame, 0);
+    Raster::Blit(strip, CutFromBack(MovingDiscLayer(degrees, scale), back, disc::kDiscAt, scale), k * frame, frame);
   }
   return strip;
 }

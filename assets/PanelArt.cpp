@@ -11,22 +11,17 @@
 #include "assets/PixelFont.h"
 #include "assets/Raster.h"
 #include "assets/SegmentDigits.h"
+#include "game/ViewGeometry.h"
 
 namespace mawarin::assets {
 
 namespace {
 
-// Where the game draws: the score and record counters are centred on x = 40 with their tops at
-// y = 30 and y = 70, up to three glyphs; the patch goes to (15, 15). A history line is 52 × 11
-// at (12, 3 + 12n); its figures end at x = 15, 32 and 52, two glyphs at most; the marker goes
-// to (14, 3 + 12n).
-constexpr int kCounterCentre = 40;
-constexpr int kScoreTop = 30;
-constexpr int kRecordTop = 70;
+namespace score = view_geometry::score_panel;
+namespace history = view_geometry::history_panel;
+
+// The score and the record show up to three glyphs, a history line's figures two at most.
 constexpr int kMaxScoreGlyphs = 3;
-constexpr int kPatchOrigin = 15;
-constexpr int kLineLeft = 12;
-constexpr int kLines = 10;
 constexpr int kFigureGlyphWidth = 7;
 constexpr int kFigureGlyphHeight = 11;
 
@@ -77,7 +72,7 @@ void PaintColumnRules(QPainter& painter, int left, int top, int height) {
 
 void PaintLineNumber(QPainter& painter, int n, int scale) {
   const QString number = QString::number(n);
-  const int top = PanelArt::LineTop(n) + 3;
+  const int top = history::LineTop(n) + 3;
   if (scale == 1) {
     PixelFont::DrawSmall(painter, number, kLineNumberRight + 1 - PixelFont::SmallWidth(number), top, Palette::Faint());
   } else {
@@ -92,17 +87,15 @@ void PaintLineNumber(QPainter& painter, int n, int scale) {
 
 QRect PanelArt::ScoreCounterArea() {
   QRect area;
-  for (const int top : {kScoreTop, kRecordTop}) {
+  for (const int top : {score::kScoreTop, score::kRecordTop}) {
     for (int n = 1; n <= kMaxScoreGlyphs; ++n) {
       const int width = n * SegmentDigits::kWidth;
-      const int left = static_cast<int>(std::floor(kCounterCentre - width / 2.0));
+      const int left = static_cast<int>(std::floor(score::kCounterCentre - width / 2.0));
       area |= QRect(left, top, width, SegmentDigits::kHeight);
     }
   }
   return area;
 }
-
-int PanelArt::LineTop(int n) { return 3 + 12 * n; }
 
 QImage PanelArt::ScoreFigures(int scale) {
   return SegmentDigits::Strip(Palette::Figure(), UnlitSegment(), Palette::Display(), scale);
@@ -127,7 +120,7 @@ QImage PanelArt::LineFigures(int scale) {
 }
 
 QImage PanelArt::ScorePanel(int scale) {
-  QImage panel = Raster::Canvas(kScorePanelWidth, kScorePanelHeight, scale, Palette::Panel());
+  QImage panel = Raster::Canvas(score::kWidth, score::kHeight, scale, Palette::Panel());
   QPainter painter(&panel);
   Raster::Smooth(painter);
   Raster::Logical(painter, scale);
@@ -140,19 +133,19 @@ QImage PanelArt::ScorePanel(int scale) {
   painter.drawLine(QPointF(16.0, 53.5), QPointF(64.0, 53.5));
   Fonts::DrawCentred(painter, QString::fromUtf8("まわりん"), Fonts::Weight::kRegular, 13, QPointF(40.0, 125.0),
                      Palette::Faint());
-  PaintRaisedEdges(painter, kScorePanelWidth, kScorePanelHeight, false);
+  PaintRaisedEdges(painter, score::kWidth, score::kHeight, false);
   painter.end();
   return Raster::Opaque(panel);
 }
 
 QImage PanelArt::ScorePatch(const QImage& panel, int scale) {
   const QRect area = ScoreCounterArea();
-  return panel.copy(kPatchOrigin * scale, kPatchOrigin * scale, (area.right() + 1 - kPatchOrigin) * scale,
-                    (area.bottom() + 1 - kPatchOrigin) * scale);
+  return panel.copy(score::kPatchAt * scale, score::kPatchAt * scale, (area.right() + 1 - score::kPatchAt) * scale,
+                    (area.bottom() + 1 - score::kPatchAt) * scale);
 }
 
 QImage PanelArt::HistoryPanel(int scale) {
-  QImage panel = Raster::Canvas(kHistoryPanelWidth, kHistoryPanelHeight, scale, Palette::Panel());
+  QImage panel = Raster::Canvas(history::kWidth, history::kHeight, scale, Palette::Panel());
   QPainter painter(&panel);
   Raster::Smooth(painter);
   Raster::Logical(painter, scale);
@@ -162,32 +155,33 @@ QImage PanelArt::HistoryPanel(int scale) {
     Fonts::DrawCentred(painter, headers[i], Fonts::Weight::kRegular, kHeaderSize,
                        QPointF(kHeaderCentres[i], kHeaderMiddle), Palette::Caption());
   }
-  for (int n = 1; n < kLines; ++n) PaintDottedRule(painter, LineTop(n) + kLineHeight, 5, 75);
-  const int table_top = LineTop(1);
-  PaintColumnRules(painter, kLineLeft, table_top, LineTop(kLines) + kLineHeight - table_top);
-  for (int n = 1; n <= kLines; ++n) PaintLineNumber(painter, n, scale);
-  PaintRaisedEdges(painter, kHistoryPanelWidth, kHistoryPanelHeight, true);
+  for (int n = 1; n < history::kLines; ++n) PaintDottedRule(painter, history::LineTop(n) + history::kLineHeight, 5, 75);
+  const int table_top = history::LineTop(1);
+  PaintColumnRules(painter, history::kLineLeft, table_top,
+                   history::LineTop(history::kLines) + history::kLineHeight - table_top);
+  for (int n = 1; n <= history::kLines; ++n) PaintLineNumber(painter, n, scale);
+  PaintRaisedEdges(painter, history::kWidth, history::kHeight, true);
   painter.end();
   return Raster::Opaque(panel);
 }
 
 QImage PanelArt::LinePatch(int scale) {
-  QImage line = Raster::Canvas(kLineWidth, kLineHeight, scale, Palette::Display());
+  QImage line = Raster::Canvas(history::kLineWidth, history::kLineHeight, scale, Palette::Display());
   QPainter painter(&line);
   Raster::Logical(painter, scale);
-  PaintColumnRules(painter, 0, 0, kLineHeight);
+  PaintColumnRules(painter, 0, 0, history::kLineHeight);
   painter.end();
   return Raster::Opaque(line);
 }
 
 QImage PanelArt::LineMarker(int scale) {
-  QImage marker = Raster::Canvas(kLineWidth - 2, kLineHeight, scale, Palette::Display());
+  QImage marker = Raster::Canvas(history::kLineWidth - 2, history::kLineHeight, scale, Palette::Display());
   QPainter painter(&marker);
   Raster::Smooth(painter);
   Raster::Logical(painter, scale);
   painter.setPen(Qt::NoPen);
   painter.setBrush(MarkerBar());
-  painter.drawRoundedRect(QRectF(0.0, 0.0, kLineWidth - 2, kLineHeight), 3.0, 3.0);
+  painter.drawRoundedRect(QRectF(0.0, 0.0, history::kLineWidth - 2, history::kLineHeight), 3.0, 3.0);
   QPolygonF pointer;
   pointer << QPointF(3.0, 2.0) << QPointF(8.5, 5.5) << QPointF(3.0, 9.0);
   painter.setBrush(Palette::Mark());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <stdexcept>
+#include <string_view>
 
 #include "assets/ButtonArt.h"
 #include "assets/CursorArt.h"
@@ -13,8 +14,15 @@
 #include "assets/PanelArt.h"
 #include "assets/SoundSynth.h"
 #include "assets/WavFile.h"
+#include "game/ResourceNames.h"
 
 namespace mawarin::assets {
+
+namespace {
+
+QString Name(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
+}  // namespace
 
 QString ResourceSet::FileName(const QString& name, int scale) {
   if (scale == 1) return name;
@@ -26,23 +34,23 @@ std::vector<ResourceSet::Picture> ResourceSet::Pictures(int scale) {
   const QImage back = DiscArt::Back(scale);
   const QImage score_panel = PanelArt::ScorePanel(scale);
   std::vector<Picture> pictures = {
-      {"IconPict.png", EmblemArt::Icon(scale)},
-      {"KestraworkPict.png", EmblemArt::MakerLogo(scale)},
-      {"TargetSystemPict.png", EmblemArt::TargetSystem(scale)},
-      {"BackPict.png", back},
-      {"FieldMarkPict.png", DiscArt::FieldMark(back, scale)},
-      {"WheelPict.png", DiscArt::Wheel(back, scale)},
-      {"StartBtnPictN.png", ButtonArt::Normal(scale)},
-      {"StartBtnPictR.png", ButtonArt::Pushed(scale)},
-      {"StartBtnPictD.png", ButtonArt::Disabled(scale)},
-      {"StartBtnPictM.png", ButtonArt::Mask(scale)},
-      {"PanelRPict.png", score_panel},
-      {"PanelLPict.png", PanelArt::HistoryPanel(scale)},
-      {"Digit1Pict.png", PanelArt::ScoreFigures(scale)},
-      {"Digit2Pict.png", PanelArt::LineFigures(scale)},
-      {"PanelRdPict.png", PanelArt::ScorePatch(score_panel, scale)},
-      {"PanelLdPict.png", PanelArt::LinePatch(scale)},
-      {"StartPict.png", PanelArt::LineMarker(scale)},
+      {Name(ResourceNames::kIconPict), EmblemArt::Icon(scale)},
+      {Name(ResourceNames::kKestraworkPict), EmblemArt::MakerLogo(scale)},
+      {Name(ResourceNames::kTargetSystemPict), EmblemArt::TargetSystem(scale)},
+      {Name(ResourceNames::kBackPict), back},
+      {Name(ResourceNames::kFieldMarkPict), DiscArt::FieldMark(back, scale)},
+      {Name(ResourceNames::kWheelPict), DiscArt::Disc(back, scale)},
+      {Name(ResourceNames::kStartBtnPictN), ButtonArt::Normal(scale)},
+      {Name(ResourceNames::kStartBtnPictR), ButtonArt::Pushed(scale)},
+      {Name(ResourceNames::kStartBtnPictD), ButtonArt::Disabled(scale)},
+      {Name(ResourceNames::kStartBtnPictM), ButtonArt::Mask(scale)},
+      {Name(ResourceNames::kPanelRPict), score_panel},
+      {Name(ResourceNames::kPanelLPict), PanelArt::HistoryPanel(scale)},
+      {Name(ResourceNames::kDigit1Pict), PanelArt::ScoreFigures(scale)},
+      {Name(ResourceNames::kDigit2Pict), PanelArt::LineFigures(scale)},
+      {Name(ResourceNames::kPanelRdPict), PanelArt::ScorePatch(score_panel, scale)},
+      {Name(ResourceNames::kPanelLdPict), PanelArt::LinePatch(scale)},
+      {Name(ResourceNames::kStartPict), PanelArt::LineMarker(scale)},
   };
   for (Picture& picture : pictures) picture.file = FileName(picture.file, scale);
   return pictures;
@@ -50,29 +58,29 @@ std::vector<ResourceSet::Picture> ResourceSet::Pictures(int scale) {
 
 std::vector<ResourceSet::Picture> ResourceSet::Cursors(int scale) {
   std::vector<Picture> cursors;
-  for (const int number : {CursorArt::kButton, CursorArt::kWheelIdle, CursorArt::kWheelRunning}) {
-    cursors.push_back(
-        {FileName(CursorArt::FileName(number), scale), CursorArt::Stamped(CursorArt::Make(number, scale))});
+  for (const int number : ResourceNames::kCursors) {
+    cursors.push_back({FileName(Name(ResourceNames::CursorFile(number)), scale),
+                       CursorArt::Stamped(CursorArt::Make(number, scale))});
   }
   return cursors;
 }
 
 std::vector<ResourceSet::Picture> ResourceSet::DesktopIcons() {
   std::vector<Picture> icons;
-  for (const int size : kDesktopIconSizes) icons.push_back({DesktopIconFile(size), EmblemArt::DesktopIcon(size)});
+  for (const int size : ResourceNames::kDesktopIconSizes) {
+    icons.push_back({Name(ResourceNames::DesktopIconFile(size)), EmblemArt::DesktopIcon(size)});
+  }
   return icons;
 }
 
-QString ResourceSet::DesktopIconFile(int size) { return QString("AppIcon%1.png").arg(size); }
-
 std::vector<ResourceSet::File> ResourceSet::Sounds() {
   return {
-      {"SoundVolSnd.wav", WavFile::Encode(SoundSynth::VolumeSample())},
-      {"SilenceSnd.wav", WavFile::Encode(SoundSynth::Silence())},
-      {"StopSnd.wav", WavFile::Encode(SoundSynth::Stop())},
-      {"HitSnd.wav", WavFile::Encode(SoundSynth::Hit())},
-      {"LockSnd.wav", WavFile::Encode(SoundSynth::Lock())},
-      {"EndSnd.wav", WavFile::Encode(SoundSynth::End())},
+      {Name(ResourceNames::kSoundVolSnd), WavFile::Encode(SoundSynth::VolumeSample())},
+      {Name(ResourceNames::kSilenceSnd), WavFile::Encode(SoundSynth::Silence())},
+      {Name(ResourceNames::kStopSnd), WavFile::Encode(SoundSynth::Stop())},
+      {Name(ResourceNames::kHitSnd), WavFile::Encode(SoundSynth::Hit())},
+      {Name(ResourceNames::kLockSnd), WavFile::Encode(SoundSynth::Lock())},
+      {Name(ResourceNames::kEndSnd), WavFile::Encode(SoundSynth::End())},
   };
 }
 

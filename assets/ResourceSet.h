@@ -9,9 +9,9 @@
 
 namespace mawarin::assets {
 
-// Everything the game loads from its resources folder: 17 pictures, 6 sounds and 3 cursors,
-// each with its file name; every picture and cursor also at twice the pixels ("Name@2x.png") for
-// high-DPI screens; and the program's icon for the desktop in the sizes of the icon theme.
+// Everything the game loads from its resources folder, under the names of ResourceNames: the
+// pictures, sounds and cursors, every picture and cursor also at twice the pixels ("Name@2x.png")
+// for high-DPI screens, and the program's icon for the desktop in the sizes of the icon theme.
 class ResourceSet {
  public:
   struct Picture {
@@ -24,16 +24,14 @@ class ResourceSet {
   };
 
   static constexpr std::array kScales = {1, 2};
-  static constexpr std::array kDesktopIconSizes = {32, 64, 128, 256};
 
   // The file of a picture at a scale: "Name.png" at 1, "Name@2x.png" at 2.
   static QString FileName(const QString& name, int scale);
 
   static std::vector<Picture> Pictures(int scale);
   static std::vector<Picture> Cursors(int scale);  // stamped with their hot spots
-  static std::vector<Picture> DesktopIcons();      // "AppIcon32.png" and so on
-  static QString DesktopIconFile(int size);
-  static std::vector<File> Sounds();      // encoded WAV files
+  static std::vector<Picture> DesktopIcons();
+  static std::vector<File> Sounds();               // encoded WAV files
 
   // Every file, encoded as it is stored.
   static std::vector<File> Files();

@@ -6,12 +6,15 @@
 #include "game/Appl.h"
 #include "game/DateCheckerApril.h"
 #include "game/Resources.h"
+#include "game/ViewGeometry.h"
 #include "kit/SoundPlayer.h"
 #include "platform/windows/Window.h"
 
 namespace mawarin {
 
 namespace {
+
+namespace disc = view_geometry::disc;
 
 enum Phase : std::int32_t {
   kOpening = 0,
@@ -26,7 +29,6 @@ enum Phase : std::int32_t {
   kReporting = 9,
 };
 
-constexpr std::int32_t kPositions = 32;
 constexpr std::int32_t kHalfTurn = 16;
 constexpr std::int32_t kMarkLead = 15;
 constexpr std::int32_t kMostTurns = 99;
@@ -37,16 +39,12 @@ constexpr std::int32_t kStopPriority = 8;
 constexpr std::int32_t kHitPriority = 5;
 constexpr std::int32_t kLockPriority = 5;
 
-constexpr std::int32_t kMarkFrame = 128;
-constexpr std::int32_t kMarkAt = 32;
-constexpr std::int32_t kDiscFrame = 96;
-constexpr std::int32_t kDiscAt = 48;
-
-std::int32_t Forward(std::int32_t position) { return (position + 1) % kPositions; }
-std::int32_t Backward(std::int32_t position) { return (position + kPositions - 1) % kPositions; }
+std::int32_t Forward(std::int32_t position) { return (position + 1) % disc::kPositions; }
+std::int32_t Backward(std::int32_t position) { return (position + disc::kPositions - 1) % disc::kPositions; }
 
 std::int32_t Distance(std::int32_t mark, std::int32_t arrow) {
-  return std::min((kPositions + mark - arrow) % kPositions, (kPositions + arrow - mark) % kPositions);
+  return std::min((disc::kPositions + mark - arrow) % disc::kPositions,
+                  (disc::kPositions + arrow - mark) % disc::kPositions);
 }
 
 void Queue(const Ref<Sound>& sound, std::int32_t priority) { App()->ItsSoundPlayer->PushQueue(sound, priority); }
@@ -90,7 +88,7 @@ void GameField::Move() {
 }
 
 void GameField::CountPass() {
-  if (!IsMarkShown() || (ItsWheelPosition + kHalfTurn) % kPositions != ItsTargetPosition) return;
+  if (!IsMarkShown() || (ItsWheelPosition + kHalfTurn) % disc::kPositions != ItsTargetPosition) return;
   if (ItsTargetCount < kMostTurns) {
     ++ItsTargetCount;
   } else {
@@ -211,7 +209,7 @@ void GameField::MouseClick() {
 
 void GameField::SetTarget() {
   if (!IsWheelActive() || IsMarkShown()) return;
-  ItsTargetPosition = (ItsWheelPosition + kMarkLead) % kPositions;
+  ItsTargetPosition = (ItsWheelPosition + kMarkLead) % disc::kPositions;
   ItsTargetCount = 0;
 }
 
@@ -220,20 +218,22 @@ void GameField::ToggleReverseMode() {
 }
 
 std::int32_t GameField::DrawnPosition(std::int32_t position) const {
-  return ItsReverseMode ? (kPositions - position) % kPositions : position;
+  return ItsReverseMode ? (disc::kPositions - position) % disc::kPositions : position;
 }
 
 void GameField::PaintOffscreen() {
   Graphics& g = *OffscreenGraphics;
   g.DrawPicture(BackPict(), 0, 0);
   if (IsMarkShown()) {
-    const std::int32_t mark_x = DrawnPosition(ItsTargetPosition) * kMarkFrame;
-    g.DrawPicture(FieldMarkPict(), kMarkAt, kMarkAt, kMarkFrame, kMarkFrame, mark_x, 0, kMarkFrame, kMarkFrame);
+    const std::int32_t mark_x = DrawnPosition(ItsTargetPosition) * disc::kMarkFrame;
+    g.DrawPicture(FieldMarkPict(), disc::kMarkAt, disc::kMarkAt, disc::kMarkFrame, disc::kMarkFrame, mark_x, 0,
+                  disc::kMarkFrame, disc::kMarkFrame);
   }
   // The bottom row shows the disc turning fast: forward, a step every tick or every second tick.
-  const std::int32_t row = ItsWheelSpeed == 1 || ItsWheelSpeed == 2 ? kDiscFrame : 0;
-  const std::int32_t disc_x = DrawnPosition(ItsWheelPosition) * kDiscFrame;
-  g.DrawPicture(WheelPict(), kDiscAt, kDiscAt, kDiscFrame, kDiscFrame, disc_x, row, kDiscFrame, kDiscFrame);
+  const std::int32_t row = ItsWheelSpeed == 1 || ItsWheelSpeed == 2 ? disc::kDiscFrame : 0;
+  const std::int32_t disc_x = DrawnPosition(ItsWheelPosition) * disc::kDiscFrame;
+  g.DrawPicture(WheelPict(), disc::kDiscAt, disc::kDiscAt, disc::kDiscFrame, disc::kDiscFrame, disc_x, row,
+                disc::kDiscFrame, disc::kDiscFrame);
 }
 
 }  // namespace mawarin

@@ -5,6 +5,7 @@
 #include "game/Appl.h"
 #include "game/Resources.h"
 #include "game/StopPoints.h"
+#include "game/ViewGeometry.h"
 #include "kit/Int32.h"
 #include "kit/SoundPlayer.h"
 #include "platform/clock/Random.h"
@@ -12,6 +13,8 @@
 namespace mawarin {
 
 namespace {
+
+namespace panel = view_geometry::score_panel;
 
 enum Phase : std::int32_t {
   kWarmUp = 0,
@@ -32,10 +35,6 @@ constexpr std::int32_t kLongWait = 32;  // before the first stop, after each sto
 constexpr std::int32_t kStops = 10;
 constexpr std::int32_t kEndPriority = 5;
 
-constexpr std::int32_t kCounterX = 40;
-constexpr std::int32_t kScoreY = 30;
-constexpr std::int32_t kRecordY = 70;
-constexpr std::int32_t kPatchAt = 15;
 constexpr std::int32_t kTopScore = 100;
 
 // 96 to 159 ticks, uniformly: 6400 is a whole multiple of 64.
@@ -52,15 +51,15 @@ void GamePanelR::Initialize() {
 }
 
 Ref<CounterPicture> GamePanelR::NewCounter(std::int32_t y) const {
-  Ref<CounterPicture> counter = New<CounterPicture>(OffscreenPicture, Digit1Pict(), kCounterX, y, "C");
+  Ref<CounterPicture> counter = New<CounterPicture>(OffscreenPicture, Digit1Pict(), panel::kCounterCentre, y, "C");
   counter->SetRange(0, kTopScore);
   counter->SetValue(0, false);
   return counter;
 }
 
 void GamePanelR::OffscreenCreated() {
-  ItsScoreCounter = NewCounter(kScoreY);
-  ItsRecordCounter = NewCounter(kRecordY);
+  ItsScoreCounter = NewCounter(panel::kScoreTop);
+  ItsRecordCounter = NewCounter(panel::kRecordTop);
   ItsCounterUpdated = true;
   OffscreenGraphics->DrawPicture(PanelRPict(), 0, 0);
 }
@@ -202,7 +201,7 @@ void GamePanelR::Terminate() {
 
 void GamePanelR::PaintOffscreen() {
   if (!HasCounters() || !ItsScoreCounter->RefVisible()) return;
-  OffscreenGraphics->DrawPicture(PanelRdPict(), kPatchAt, kPatchAt);
+  OffscreenGraphics->DrawPicture(PanelRdPict(), panel::kPatchAt, panel::kPatchAt);
   ItsScoreCounter->DrawPicture();
   ItsRecordCounter->DrawPicture();
 }

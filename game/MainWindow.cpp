@@ -7,6 +7,7 @@
 #include "game/GameSettings.h"
 #include "game/Menu.h"
 #include "game/Resources.h"
+#include "game/ViewGeometry.h"
 #include "kit/ApplPreferences.h"
 #include "kit/PictureButton.h"
 #include "kit/SoundPlayer.h"
@@ -17,10 +18,8 @@ namespace mawarin {
 
 namespace {
 
-constexpr std::int32_t kWidth = 352;
-constexpr std::int32_t kHeight = 192;
-constexpr std::int32_t kFieldLeft = 80;
-constexpr std::int32_t kFieldSize = 192;
+namespace main_window = view_geometry::main_window;
+
 constexpr std::int32_t kPollPeriodMs = 8;
 constexpr std::int32_t kTickMs = 32;
 constexpr std::int32_t kSkippedAtOpen = 3;
@@ -42,7 +41,7 @@ Ref<mawarin::MainWindow> MainWindow() { return ImplicitInstance<mawarin::MainWin
 
 void MainWindow::Layout() {
   SetMenuBar(implicit::Menu());
-  SetSize(kWidth, kHeight);
+  SetSize(main_window::kWidth, main_window::kHeight);
   SetFrame(Frame::kDocument);
   SetHasBackColor(false);
   SetBackColor(RGB(255, 255, 255));
@@ -53,7 +52,7 @@ void MainWindow::Layout() {
   SetMinimizeButton(true);
   // A window opened beside this one leaves the disc, the score and the start button in sight
   // where the screen allows it; where it cannot, it covers the history first.
-  SetKeptInView(kFieldLeft, 0, kWidth - kFieldLeft, kHeight);
+  SetKeptInView(main_window::kFieldLeft, 0, main_window::kWidth - main_window::kFieldLeft, main_window::kHeight);
 }
 
 void MainWindow::CreateControls() { CreateControls0(); }
@@ -61,14 +60,15 @@ void MainWindow::CreateControls() { CreateControls0(); }
 void MainWindow::CreateControls0() {
   auto field = New<GameField>();
   AddControl(field, "TheGameField");
-  field->SetBounds(kFieldLeft, 0, kFieldSize, kFieldSize);
+  field->SetBounds(main_window::kFieldLeft, 0, view_geometry::disc::kFieldSize, view_geometry::disc::kFieldSize);
   field->WheelStopped.Bind([this](GameField& s) { TheGameField_WheelStopped(s); });
   field->WheelStarted.Bind([this](GameField& s) { TheGameField_WheelStarted(s); });
   field->Created.Bind([this](OffscreenCanvas& s) { TheGameField_Created(s); });
 
   auto right = New<GamePanelR>();
   AddControl(right, "TheGamePanelR");
-  right->SetBounds(272, 0, 80, 152);
+  right->SetBounds(main_window::kRightColumnLeft, 0, view_geometry::score_panel::kWidth,
+                   view_geometry::score_panel::kHeight);
   right->RecordChanged.Bind([this](GamePanelR& s, std::int32_t record) { TheGamePanelR_RecordChanged(s, record); });
   right->GameStarted.Bind([this](GamePanelR& s) { TheGamePanelR_GameStarted(s); });
   right->ChangeStatus.Bind([this](GamePanelR& s) { TheGamePanelR_ChangeStatus(s); });
@@ -79,13 +79,14 @@ void MainWindow::CreateControls0() {
 
   auto left = New<GamePanelL>();
   AddControl(left, "TheGamePanelL");
-  left->SetBounds(0, 0, 80, 192);
+  left->SetBounds(0, 0, view_geometry::history_panel::kWidth, view_geometry::history_panel::kHeight);
   left->Created.Bind([this](OffscreenCanvas& s) { TheGamePanelL_Created(s); });
 
   auto button = New<PictureButton>();
   AddControl(button, "StartButton");
   button->SetBackdrop(StartBtnPictN());
-  button->SetBounds(272, 152, 80, 40);
+  button->SetBounds(main_window::kRightColumnLeft, main_window::kStartButtonTop, view_geometry::start_button::kWidth,
+                    view_geometry::start_button::kHeight);
   button->SetUp.Bind([this](PictureButton& s) { StartButton_SetUp(s); });
   button->Action.Bind([this](PictureButton& s) { StartButton_Action(s); });
 

@@ -1,24 +1,26 @@
 #include "game/Resources.h"
 
 #include <string>
+#include <string_view>
 
-#include "platform/windows/Application.h"
+#include "game/ResourceNames.h"
 #include "platform/files/ResourcesFolder.h"
+#include "platform/windows/Application.h"
 
 namespace mawarin {
 
 namespace {
 
 struct SoundCache {
-  explicit SoundCache(const char* file) : file_name(file) {}
-  const char* file_name;
+  explicit SoundCache(std::string_view file) : file_name(file) {}
+  std::string_view file_name;
   Ref<Sound> permaSound;
   bool loaded = false;  // set before the attempt: a sound is looked for once
 };
 
 struct PictureCache {
-  PictureCache(const char* file, bool white_see_through) : file_name(file), see_through(white_see_through) {}
-  const char* file_name;
+  PictureCache(std::string_view file, bool white_see_through) : file_name(file), see_through(white_see_through) {}
+  std::string_view file_name;
   bool see_through;
   Ref<Picture> pic;
 };
@@ -29,38 +31,38 @@ struct CursorCache {
   Ref<MouseCursor> _permacursor;
 };
 
-SoundCache g_sound_vol{"SoundVolSnd.wav"};
-SoundCache g_silence{"SilenceSnd.wav"};
-SoundCache g_stop{"StopSnd.wav"};
-SoundCache g_hit{"HitSnd.wav"};
-SoundCache g_lock{"LockSnd.wav"};
-SoundCache g_end{"EndSnd.wav"};
+SoundCache g_sound_vol{ResourceNames::kSoundVolSnd};
+SoundCache g_silence{ResourceNames::kSilenceSnd};
+SoundCache g_stop{ResourceNames::kStopSnd};
+SoundCache g_hit{ResourceNames::kHitSnd};
+SoundCache g_lock{ResourceNames::kLockSnd};
+SoundCache g_end{ResourceNames::kEndSnd};
 
-PictureCache g_icon{"IconPict.png", false};
-PictureCache g_kestrawork{"KestraworkPict.png", false};
-PictureCache g_target_system{"TargetSystemPict.png", false};
-PictureCache g_back{"BackPict.png", false};
-PictureCache g_field_mark{"FieldMarkPict.png", true};
-PictureCache g_wheel{"WheelPict.png", true};
-PictureCache g_start_btn_n{"StartBtnPictN.png", false};
-PictureCache g_start_btn_r{"StartBtnPictR.png", false};
-PictureCache g_start_btn_d{"StartBtnPictD.png", false};
-PictureCache g_start_btn_m{"StartBtnPictM.png", false};
-PictureCache g_panel_r{"PanelRPict.png", false};
-PictureCache g_panel_l{"PanelLPict.png", false};
-PictureCache g_digit1{"Digit1Pict.png", false};
-PictureCache g_digit2{"Digit2Pict.png", false};
-PictureCache g_panel_rd{"PanelRdPict.png", false};
-PictureCache g_panel_ld{"PanelLdPict.png", false};
-PictureCache g_start{"StartPict.png", false};
+PictureCache g_icon{ResourceNames::kIconPict, false};
+PictureCache g_kestrawork{ResourceNames::kKestraworkPict, false};
+PictureCache g_target_system{ResourceNames::kTargetSystemPict, false};
+PictureCache g_back{ResourceNames::kBackPict, false};
+PictureCache g_field_mark{ResourceNames::kFieldMarkPict, true};
+PictureCache g_wheel{ResourceNames::kWheelPict, true};
+PictureCache g_start_btn_n{ResourceNames::kStartBtnPictN, false};
+PictureCache g_start_btn_r{ResourceNames::kStartBtnPictR, false};
+PictureCache g_start_btn_d{ResourceNames::kStartBtnPictD, false};
+PictureCache g_start_btn_m{ResourceNames::kStartBtnPictM, false};
+PictureCache g_panel_r{ResourceNames::kPanelRPict, false};
+PictureCache g_panel_l{ResourceNames::kPanelLPict, false};
+PictureCache g_digit1{ResourceNames::kDigit1Pict, false};
+PictureCache g_digit2{ResourceNames::kDigit2Pict, false};
+PictureCache g_panel_rd{ResourceNames::kPanelRdPict, false};
+PictureCache g_panel_ld{ResourceNames::kPanelLdPict, false};
+PictureCache g_start{ResourceNames::kStartPict, false};
 
-CursorCache g_button_cursor{168};
-CursorCache g_wheel1_cursor{169};
-CursorCache g_wheel2_cursor{170};
+CursorCache g_button_cursor{ResourceNames::kButtonCursor};
+CursorCache g_wheel1_cursor{ResourceNames::kWheel1Cursor};
+CursorCache g_wheel2_cursor{ResourceNames::kWheel2Cursor};
 
-std::string ResourceFile(const char* file_name) {
+std::string ResourceFile(std::string_view file_name) {
   const std::string folder = ResourcesFolder();
-  return folder.empty() ? std::string() : folder + "/" + file_name;
+  return folder.empty() ? std::string() : folder + "/" + std::string(file_name);
 }
 
 Ref<Sound> Load(SoundCache& cache) {
@@ -118,8 +120,8 @@ Ref<Picture> StartPict() { return Load(g_start); }
 
 std::vector<Ref<Picture>> WindowIconPicts() {
   std::vector<Ref<Picture>> sizes;
-  for (const char* file : {"AppIcon32.png", "AppIcon64.png", "AppIcon128.png", "AppIcon256.png"}) {
-    const std::string path = ResourceFile(file);
+  for (const std::int32_t size : ResourceNames::kDesktopIconSizes) {
+    const std::string path = ResourceFile(ResourceNames::DesktopIconFile(size));
     if (Ref<Picture> picture = path.empty() ? Ref<Picture>() : Picture::Open(path)) sizes.push_back(picture);
   }
   return sizes;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,14 @@ class ScratchFolder {
   fs::path path_;
 };
 
+// The files the build expects the generator to write, as it read them from the names' header.
+std::set<std::string> BuildsResourceNames() {
+  std::set<std::string> names;
+  std::istringstream list(MAWARIN_RESOURCE_NAMES);
+  for (std::string name; std::getline(list, name, ',');) names.insert(name);
+  return names;
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -54,6 +63,9 @@ TEST(ResourceGenerator, WritesTheBuildsExactFilesIntoANewFolder) {
   for (const auto& entry : fs::directory_iterator(folder)) written.insert(entry.path().filename().string());
   // 17 pictures and 3 cursors, each also at twice the pixels; 6 sounds; 4 sizes of the desktop icon.
   EXPECT_EQ(written.size(), 50U);
+  // A file the build does not know of would be left out of its outputs; one it expects and never
+  // gets would leave the build out of date for good.
+  EXPECT_EQ(written, BuildsResourceNames());
   for (const std::string& name : written) {
     SCOPED_TRACE(name);
     const QByteArray fresh = ReadAll(QString::fromStdString((folder / name).string()));
