@@ -11,7 +11,6 @@
 #include "platform/windows/internal/StopSignals.h"
 #include "platform/windows/internal/TextFont.h"
 #include "platform/clock/Thread.h"
-#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/internal/WindowSystemChoice.h"
 
@@ -30,12 +29,10 @@ struct QtApplicationHolder {
 QtApplicationHolder g_qt;
 bool g_loop_running = false;
 
-void SaveForSession() {
+// The desktop's session manager asks for the data to be saved, at logout above all.
+void SaveForSessionManager(QSessionManager&) {
   if (const Ref<Application> app = TheApplication()) app->DeliverSessionSave();
 }
-
-// The desktop's session manager asks for the data to be saved, at logout above all.
-void SaveForSessionManager(QSessionManager&) { SaveForSession(); }
 
 }  // namespace
 
@@ -85,15 +82,5 @@ void QuitEventLoop(int exit_code) {
 }
 
 void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-namespace seams {
-
-void AtNextLoopTurn(std::function<void()> action) {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
-}
-
-void RequestSessionSave() { SaveForSession(); }
-
-}  // namespace seams
 
 }  // namespace mawarin

@@ -1,6 +1,5 @@
 #include "platform/windows/Window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -8,7 +7,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QScreen>
 #include <QString>
 #include <QVBoxLayout>
@@ -20,13 +18,9 @@
 #include "platform/windows/internal/ControlWidget.h"
 #include "platform/windows/internal/DisplayLoss.h"
 #include "platform/base/HandlerBoundary.h"
-#include "platform/windows/internal/KeyPress.h"
 #include "platform/windows/internal/MenuBarView.h"
 #include "platform/windows/MenuCommands.h"
 #include "platform/pictures/internal/NativeCursor.h"
-#include "platform/pictures/Picture.h"
-#include "platform/pictures/internal/PictureBits.h"
-#include "platform/windows/WindowsSeams.h"
 #include "platform/clock/Timer.h"
 #include "platform/windows/internal/WaylandToplevel.h"
 #include "platform/windows/internal/WindowPlacement.h"
@@ -574,50 +568,5 @@ void Window::RouteMouseLeave() {
   std::shared_ptr<Object> keep = weak_from_this().lock();
   Hover(Ref<Control>());
 }
-
-namespace seams {
-namespace {
-Ref<Picture> PictureOf(const QImage& image) {
-  return New<Picture>(std::make_unique<PictureBits>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), 32));
-}
-}  // namespace
-
-Ref<Picture> GrabWindow(Window& window) { return PictureOf(window.Widget().grab().toImage()); }
-
-Ref<Picture> GrabWholeWindow(Window& window) { return PictureOf(window.Widget().window()->grab().toImage()); }
-
-void SendKey(Window& window, const std::string& text, char command_letter) {
-  QKeyEvent event = KeyPress(text, command_letter);
-  QCoreApplication::sendEvent(&window.Widget(), &event);
-}
-
-void SendModifierKey(Window& window) {
-  QKeyEvent event(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
-  QCoreApplication::sendEvent(&window.Widget(), &event);
-}
-
-void ActivateByWindowSystem(Window& window) { QApplication::setActiveWindow(window.Widget().window()); }
-
-void MinimiseByWindowSystem(Window& window) {
-  QWidget* frame = window.Widget().window();
-  frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
-}
-
-void RestoreByWindowSystem(Window& window) {
-  QWidget* frame = window.Widget().window();
-  frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
-}
-
-Ref<Picture> WindowIcon(Window& window, std::int32_t size) {
-  const QIcon icon = window.Widget().window()->windowIcon();
-  if (icon.isNull()) return {};
-  return PictureOf(icon.pixmap(size, size).toImage());
-}
-
-void ClickCloseBox(Window& window) {
-  QCloseEvent event;
-  QCoreApplication::sendEvent(window.Widget().window(), &event);
-}
-}  // namespace seams
 
 }  // namespace mawarin
