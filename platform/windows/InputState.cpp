@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-#include "platform/windows/Window.h"
 #include "platform/windows/internal/InputStateSource.h"
 #include "platform/windows/internal/WindowWidget.h"
 
@@ -52,8 +51,6 @@ QPoint DevicePointer(const QWidget* content) {
 ButtonReader g_button_reader = DeviceButton;
 PointerReader g_pointer_reader = DevicePointer;
 
-const QWidget* ContentOf(const Window* window) { return window != nullptr ? &window->Widget() : nullptr; }
-
 }  // namespace
 
 void StartFollowingInput() {
@@ -73,9 +70,9 @@ bool MouseButtonPoll::Poll() {
   return IsMouseButtonDown() || pressed_since_previous_;
 }
 
-std::int32_t PointerX(const Window* window) { return g_pointer_reader(ContentOf(window)).x(); }
+std::int32_t PointerX(const WindowWidget* content) { return g_pointer_reader(content).x(); }
 
-std::int32_t PointerY(const Window* window) { return g_pointer_reader(ContentOf(window)).y(); }
+std::int32_t PointerY(const WindowWidget* content) { return g_pointer_reader(content).y(); }
 
 void UseButtonReader(ButtonReader reader) { g_button_reader = reader != nullptr ? reader : DeviceButton; }
 

@@ -6,6 +6,7 @@
 
 #include "platform/windows/Application.h"
 #include "platform/windows/internal/DisplayLoss.h"
+#include "platform/windows/internal/EventLoop.h"
 #include "platform/windows/InputState.h"
 #include "platform/sound/Sound.h"
 #include "platform/windows/internal/StopSignals.h"
@@ -27,7 +28,6 @@ struct QtApplicationHolder {
 };
 
 QtApplicationHolder g_qt;
-bool g_loop_running = false;
 
 // The desktop's session manager asks for the data to be saved, at logout above all.
 void SaveForSessionManager(QSessionManager&) {
@@ -69,17 +69,10 @@ int RunEventLoop() {
   if (const Ref<Application> app = TheApplication(); app && app->HasClosed()) return 0;
   // Stop signals wait for the loop, which runs the quitting they ask for.
   const StopSignals stop_signals;
-  g_loop_running = true;
-  const int exit_code = QCoreApplication::exec();
-  g_loop_running = false;
-  return exit_code;
+  return EventLoop::Run();
 }
 
-void QuitEventLoop(int exit_code) {
-  // Outside the loop, Qt's exit would only make every later nested loop (a modal box) return at
-  // once.
-  if (g_loop_running) QCoreApplication::exit(exit_code);
-}
+void QuitEventLoop(int exit_code) { EventLoop::Quit(exit_code); }
 
 void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

@@ -23,22 +23,13 @@
 #include "platform/pictures/internal/NativeCursor.h"
 #include "platform/clock/Timer.h"
 #include "platform/windows/internal/WaylandToplevel.h"
+#include "platform/windows/internal/WindowOrder.h"
 #include "platform/windows/internal/WindowPlacement.h"
 #include "platform/windows/internal/WindowWidget.h"
 
 namespace mawarin {
 
 namespace {
-
-// The open windows, frontmost first. They keep themselves alive while open.
-std::vector<Ref<Window>>& OpenWindows() {
-  static std::vector<Ref<Window>> windows;
-  return windows;
-}
-
-void Unlist(const Window* window) {
-  std::erase_if(OpenWindows(), [window](const Ref<Window>& w) { return w.Get() == window; });
-}
 
 bool IsModifierOnly(int key) {
   switch (key) {
@@ -59,35 +50,6 @@ bool IsModifierOnly(int key) {
     default:
       return false;
   }
-}
-
-// The open window that blocks the others, if any.
-Ref<Window> OpenModalWindow() {
-  for (const Ref<Window>& w : OpenWindows()) {
-    if (w->IsModal()) return w;
-  }
-  return {};
-}
-
-// The window nearest the front, other than `except`, that is on the screen and not minimised.
-Ref<Window> FrontWindowInSight(const Window* except) {
-  for (const Ref<Window>& w : OpenWindows()) {
-    if (w.Get() != except && w->InSight()) return w;
-  }
-  return {};
-}
-
-// A modal box that the window system minimised while a window it blocks is still in sight is
-// shown again: the player is never left with a window that does not answer and nothing saying
-// why. Checked once the window system's current event is done, when every window's state is known.
-void KeepModalBoxInSight() {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [] {
-        const Ref<Window> modal = OpenModalWindow();
-        if (modal && !modal->InSight() && FrontWindowInSight(modal.Get())) modal->Show();
-      },
-      Qt::QueuedConnection);
 }
 
 ScreenRect ToScreenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
@@ -111,17 +73,14 @@ void DeliverKey(Window& window, QKeyEvent* event) {
 
 }  // namespace
 
-int WindowCount() { return static_cast<int>(OpenWindows().size()); }
+int WindowCount() { return static_cast<int>(WindowOrder::Count()); }
 
 Ref<Window> WindowAt(int index) {
-  if (index < 0 || index >= WindowCount()) return {};
-  return OpenWindows()[static_cast<std::size_t>(index)];
+  if (index < 0) return {};
+  return WindowOrder::At(static_cast<std::size_t>(index)).window;
 }
 
-void ReleaseOpenWindows() {
-  std::vector<Ref<Window>> windows;
-  windows.swap(OpenWindows());
-}
+void ReleaseOpenWindows() { WindowOrder::ReleaseAll(); }
 
 // --- Widgets
 
@@ -319,7 +278,7 @@ void Window::Place() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  const Ref<Window> anchor = FrontWindowInSight(this);
+  const Ref<Window> anchor = WindowOrder::FrontInSight(this).window;
   if (!anchor) {
     // The first window opens centred on the screen.
     frame_widget_->move(area.center() - frame_widget_->rect().center());
@@ -355,7 +314,7 @@ void Window::OpenWindow() {
   const Ref<Application> app = TheApplication();
   if (app && !app->HasOpened()) app->DeliverOpen();
   ApplyFrame();
-  if (keep) OpenWindows().insert(OpenWindows().begin(), SelfRef(this));
+  if (keep) WindowOrder::ListOpened(Listed());
   OpenControls();
   RunHandler("Window.Open", [this] { Event_Open(); });
 }
@@ -370,7 +329,9 @@ void Window::OpenControls() {
 
 void Window::AddControl(const Ref<Control>& control, const std::string& name) {
   controls_.push_back(control);
-  control->AttachTo(*this, name);
+  std::weak_ptr<Window> self;
+  if (const std::shared_ptr<Object> owner = weak_from_this().lock()) self = std::shared_ptr<Window>(owner, this);
+  control->AttachTo(*this, self, name);
   if (opened_) RunHandler("Control.Open", [&] { control->DeliverOpen(); });
 }
 
@@ -425,7 +386,7 @@ void Window::ShowModal() {
   std::shared_ptr<Object> keep = weak_from_this().lock();
   // The box belongs to the window that was in front: the window manager keeps it above that one
   // and minimises and restores the two together.
-  if (const Ref<Window> front = FrontWindowInSight(this)) {
+  if (const Ref<Window> front = WindowOrder::FrontInSight(this).window) {
     frame_widget_->winId();
     if (QWindow* box = frame_widget_->windowHandle()) box->setTransientParent(front->frame_widget_->windowHandle());
   }
@@ -453,7 +414,7 @@ bool Window::CloseFor(bool app_quitting) {
   for (const auto& timer : timers_) timer.second->Close();
   // Without a display, hiding would only make the platform plugin end the program again.
   if (!DisplayGone()) frame_widget_->hide();
-  Unlist(this);
+  WindowOrder::Unlist(*this);
   if (end_modal_) end_modal_();
   if (!app_quitting && WindowCount() == 0) {
     const Ref<Application> app = TheApplication();
@@ -462,31 +423,25 @@ bool Window::CloseFor(bool app_quitting) {
   return true;
 }
 
+ListedWindow Window::Listed() { return {SelfRef(this), this}; }
+
 void Window::BroughtToFront() {
-  if (!IsOpen()) return;
-  Unlist(this);
-  std::vector<Ref<Window>>& windows = OpenWindows();
-  // A modal box stays in front of the windows it blocks.
-  auto at = windows.begin();
-  if (!modal_) {
-    while (at != windows.end() && (*at)->IsModal()) ++at;
-  }
-  windows.insert(at, SelfRef(this));
+  if (IsOpen()) WindowOrder::BringToFront(Listed());
 }
 
 void Window::Activated() {
   if (!IsOpen()) return;
-  const Ref<Window> modal = OpenModalWindow();
-  if (modal && modal.Get() != this) {
+  const ListedWindow modal = WindowOrder::ModalWindow();
+  if (modal && modal.platform != this) {
     // A blocked window becomes active only while its modal box is out of sight.
-    KeepModalBoxInSight();
+    WindowOrder::KeepModalBoxInSight();
     return;
   }
   BroughtToFront();
 }
 
 void Window::StateChanged() {
-  if (IsOpen()) KeepModalBoxInSight();
+  if (IsOpen()) WindowOrder::KeepModalBoxInSight();
 }
 
 bool Window::InSight() const { return frame_widget_->isVisible() && !frame_widget_->isMinimized(); }
