@@ -1,77 +1,26 @@
 #include "platform/windows/Window.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QString>
-#include <QVBoxLayout>
 #include <QWindow>
-#include <cmath>
 
+#include "platform/base/HandlerBoundary.h"
+#include "platform/clock/Timer.h"
 #include "platform/windows/Application.h"
 #include "platform/windows/Control.h"
+#include "platform/windows/MenuCommands.h"
 #include "platform/windows/internal/ControlWidget.h"
 #include "platform/windows/internal/DisplayLoss.h"
-#include "platform/base/HandlerBoundary.h"
+#include "platform/windows/internal/FramePlacement.h"
 #include "platform/windows/internal/MenuBarView.h"
-#include "platform/windows/MenuCommands.h"
-#include "platform/pictures/internal/NativeCursor.h"
-#include "platform/clock/Timer.h"
+#include "platform/windows/internal/MouseRouter.h"
 #include "platform/windows/internal/WaylandToplevel.h"
+#include "platform/windows/internal/WindowFrame.h"
 #include "platform/windows/internal/WindowOrder.h"
-#include "platform/windows/internal/WindowPlacement.h"
 #include "platform/windows/internal/WindowWidget.h"
 
 namespace mawarin {
-
-namespace {
-
-bool IsModifierOnly(int key) {
-  switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_unknown:
-      return true;
-    default:
-      return false;
-  }
-}
-
-ScreenRect ToScreenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-
-// Keys go to the window's own key handling, which takes Command-key shortcuts after the
-// menu-enabling pass; a key that reaches a window means it is the one in front.
-void DeliverKey(Window& window, QKeyEvent* event) {
-  if (IsModifierOnly(event->key())) {
-    event->ignore();
-    return;
-  }
-  std::shared_ptr<Object> keep = window.weak_from_this().lock();
-  window.BroughtToFront();
-  const bool command = event->modifiers().testFlag(Qt::ControlModifier);
-  if (command && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z && !window.IsModal()) {
-    const char letter = static_cast<char>('A' + (event->key() - Qt::Key_A));
-    if (TakeMenuShortcut(letter)) return;
-  }
-  window.DeliverKeyDown(event->text().toStdString());
-}
-
-}  // namespace
 
 int WindowCount() { return static_cast<int>(WindowOrder::Count()); }
 
@@ -82,113 +31,13 @@ Ref<Window> WindowAt(int index) {
 
 void ReleaseOpenWindows() { WindowOrder::ReleaseAll(); }
 
-// --- Widgets
-
-WindowWidget::WindowWidget(Window& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {
-  setMouseTracking(true);
-  setFocusPolicy(Qt::StrongFocus);
-  setAutoFillBackground(true);
-}
-
-void WindowWidget::mousePressEvent(QMouseEvent* event) {
-  // Only the first button down starts a press; others join it.
-  if (owner_ == nullptr || event->buttons() != event->button()) return;
-  const QPoint at = event->position().toPoint();
-  std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
-  owner_->BroughtToFront();
-  owner_->RouteMouseDown(at.x(), at.y());
-}
-
-void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (owner_ == nullptr) return;
-  const QPoint at = event->position().toPoint();
-  owner_->RouteMouseMove(at.x(), at.y(), event->buttons() != Qt::NoButton);
-}
-
-void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (owner_ == nullptr || event->buttons() != Qt::NoButton) return;
-  const QPoint at = event->position().toPoint();
-  owner_->RouteMouseUp(at.x(), at.y());
-}
-
-void WindowWidget::leaveEvent(QEvent*) {
-  if (owner_ != nullptr) owner_->RouteMouseLeave();
-}
-
-void WindowWidget::keyPressEvent(QKeyEvent* event) {
-  if (owner_ == nullptr) {
-    event->ignore();
-    return;
-  }
-  DeliverKey(*owner_, event);
-}
-
-WindowFrame::WindowFrame(Window& owner) : owner_(&owner), content_(new WindowWidget(owner, this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  if (WaylandToplevel::Native()) {
-    wayland_ = std::make_unique<WaylandToplevel>(*this, *layout, *content_);
-  } else {
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(content_);
-  }
-}
-
-WindowFrame::~WindowFrame() = default;
-
-void WindowFrame::Orphan() {
-  owner_ = nullptr;
-  content_->Orphan();
-}
-
-void WindowFrame::ShowMenus(MenuBarView* menus) { layout()->setMenuBar(menus); }
-
-void WindowFrame::keyPressEvent(QKeyEvent* event) {
-  // Keys that the menu bar left over belong to the window.
-  if (owner_ == nullptr) {
-    event->ignore();
-    return;
-  }
-  DeliverKey(*owner_, event);
-}
-
-void WindowFrame::changeEvent(QEvent* event) {
-  // The window system's activation and minimising reach the top-level widget only.
-  if (owner_ != nullptr) {
-    std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) owner_->Activated();
-    if (event->type() == QEvent::WindowStateChange) owner_->StateChanged();
-  }
-  QWidget::changeEvent(event);
-}
-
-void WindowFrame::showEvent(QShowEvent* event) {
-  if (wayland_) wayland_->Shown();
-  QWidget::showEvent(event);
-}
-
-void WindowFrame::resizeEvent(QResizeEvent* event) {
-  if (wayland_) wayland_->Resized();
-  QWidget::resizeEvent(event);
-}
-
-void WindowFrame::closeEvent(QCloseEvent* event) {
-  // The window decides, through its own closing; Qt only hides what the window closed.
-  event->ignore();
-  if (owner_ == nullptr || !owner_->ClosesFromTitleBar()) return;
-  std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
-  owner_->CloseFor(false);
-}
-
-// --- Window
-
 Window::Window() : Window(0, 0, std::string()) {}
 
 Window::Window(std::int32_t width, std::int32_t height, const std::string& title)
     : width_(width), height_(height), title_(title) {
   frame_widget_ = new WindowFrame(*this);
   widget_ = &frame_widget_->Content();
+  mouse_ = std::make_unique<MouseRouter>(controls_, *widget_);
   widget_->setFixedSize(width_, height_);
   frame_widget_->setWindowTitle(QString::fromStdString(title_));
   if (WaylandToplevel* wayland = frame_widget_->Wayland()) wayland->TitleChanged(frame_widget_->windowTitle());
@@ -275,36 +124,14 @@ void Window::Place() {
   // ShowModal. Help stays a window of its own there: Weston gives a click on a window the
   // keyboard only while no window of its own lies over it.
   if (frame_widget_->Wayland()) return;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
   const Ref<Window> anchor = WindowOrder::FrontInSight(this).window;
   if (!anchor) {
-    // The first window opens centred on the screen.
-    frame_widget_->move(area.center() - frame_widget_->rect().center());
+    PlaceOpeningFrame(*frame_widget_, frame_ == Frame::kModalDialog, nullptr);
     return;
   }
-  const QWidget& front = *anchor->frame_widget_;
-  const QRect anchor_frame = front.frameGeometry();
-  if (frame_ == Frame::kModalDialog) {
-    frame_widget_->move(anchor_frame.center() - frame_widget_->rect().center());
-    return;
-  }
-  // The frame this window will get is not known before it is shown; the window in front has one
-  // of the same kind. On a screen of a fractional ratio the sizes are known to the logical pixel
-  // only: taken one larger, the window stays on the screen whichever way its pixels round.
-  const QSize margins = anchor_frame.size() - front.size();
-  const qreal ratio = screen->devicePixelRatio();
-  const int rounding = ratio == std::floor(ratio) ? 0 : 1;
-  const QSize size = frame_widget_->size() + margins + QSize(rounding, rounding);
-  ScreenRect kept;
-  if (anchor->kept_width_ > 0 && anchor->kept_height_ > 0) {
-    const QPoint at = anchor->widget_->mapToGlobal(QPoint(anchor->kept_left_, anchor->kept_top_));
-    kept = {at.x(), at.y(), anchor->kept_width_, anchor->kept_height_};
-  }
-  const ScreenRect placed =
-      PlaceBeside(ToScreenRect(area), ToScreenRect(anchor_frame), kept, size.width(), size.height());
-  frame_widget_->move(placed.left, placed.top);
+  const PlacementAnchor placement{*anchor->frame_widget_, *anchor->widget_,
+                                  {anchor->kept_left_, anchor->kept_top_, anchor->kept_width_, anchor->kept_height_}};
+  PlaceOpeningFrame(*frame_widget_, frame_ == Frame::kModalDialog, &placement);
 }
 
 void Window::OpenWindow() {
@@ -352,19 +179,14 @@ Ref<Timer> Window::FindTimer(const std::string& name) const {
 }
 
 void Window::AddMenuHandler(const std::string& item_name, std::function<bool()> handler) {
-  menu_handlers_[item_name] = [handler = std::move(handler)](std::int32_t) { return handler(); };
+  menu_handlers_.Add(item_name, std::move(handler));
 }
 
 void Window::AddMenuHandler(const std::string& item_name, std::function<bool(std::int32_t)> handler) {
-  menu_handlers_[item_name] = std::move(handler);
+  menu_handlers_.Add(item_name, std::move(handler));
 }
 
-bool Window::HandleMenuCommand(const MenuItem& item) {
-  const auto found = menu_handlers_.find(item.Name());
-  if (found == menu_handlers_.end()) return false;
-  const std::function<bool(std::int32_t)> handler = found->second;
-  return handler(item.Index());
-}
+bool Window::HandleMenuCommand(const MenuItem& item) { return menu_handlers_.Handle(item); }
 
 void Window::Show() {
   OpenWindow();
@@ -458,70 +280,27 @@ void Window::UpdateNow() {
   }
 }
 
-Ref<Control> Window::ControlAt(std::int32_t x, std::int32_t y) const {
-  // The control added last lies on top.
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    const Control& c = **it;
-    if (x >= c.Left() && x < c.Left() + c.Width() && y >= c.Top() && y < c.Top() + c.Height()) return *it;
-  }
-  return {};
-}
-
-void Window::Hover(const Ref<Control>& control) {
-  if (control == hovered_) return;
-  const Ref<Control> left = hovered_;
-  hovered_ = control;
-  if (left) RunHandler("Canvas.MouseExit", [&] { left->DeliverMouseExit(); });
-  if (control) RunHandler("Canvas.MouseEnter", [&] { control->DeliverMouseEnter(); });
-  ApplyCursor();
-}
-
-void Window::ControlCursorChanged(const Control& control) {
-  if (hovered_.Get() == &control) ApplyCursor();
-}
-
-void Window::ApplyCursor() {
-  const Ref<MouseCursor> cursor = hovered_ ? hovered_->MouseCursor() : Ref<MouseCursor>();
-  if (!cursor) {
-    widget_->unsetCursor();
-    return;
-  }
-  widget_->setCursor(NativeCursor(*cursor, widget_->devicePixelRatioF()));
-}
+void Window::ControlCursorChanged(const Control& control) { mouse_->CursorChanged(control); }
 
 void Window::RouteMouseDown(std::int32_t x, std::int32_t y) {
   std::shared_ptr<Object> keep = weak_from_this().lock();
-  Hover(ControlAt(x, y));
-  const Ref<Control> target = ControlAt(x, y);
-  bool taken = false;
-  if (target) {
-    RunHandler("Canvas.MouseDown", [&] { taken = target->DeliverMouseDown(x - target->Left(), y - target->Top()); });
-  }
-  captured_ = taken ? target : Ref<Control>();
+  const bool taken = mouse_->Down(x, y);
   if (!taken && !closed_) RunHandler("Window.MouseDown", [&] { Event_MouseDown(x, y); });
 }
 
 void Window::RouteMouseMove(std::int32_t x, std::int32_t y, bool button_down) {
   std::shared_ptr<Object> keep = weak_from_this().lock();
-  Hover(ControlAt(x, y));
-  if (const Ref<Control> target = captured_) {
-    RunHandler("Canvas.MouseDrag", [&] { target->DeliverMouseDrag(x - target->Left(), y - target->Top()); });
-  } else if (const Ref<Control> under = hovered_; under && !button_down) {
-    RunHandler("Canvas.MouseMove", [&] { under->DeliverMouseMove(x - under->Left(), y - under->Top()); });
-  }
+  mouse_->Move(x, y, button_down);
 }
 
 void Window::RouteMouseUp(std::int32_t x, std::int32_t y) {
   std::shared_ptr<Object> keep = weak_from_this().lock();
-  Hover(ControlAt(x, y));
-  const Ref<Control> target = captured_;
-  captured_.Clear();
-  if (target) RunHandler("Canvas.MouseUp", [&] { target->DeliverMouseUp(x - target->Left(), y - target->Top()); });
+  mouse_->Up(x, y);
 }
 
 void Window::RouteMouseLeave() {
   std::shared_ptr<Object> keep = weak_from_this().lock();
-  Hover(Ref<Control>());
+  mouse_->Leave();
 }
 
 }  // namespace mawarin

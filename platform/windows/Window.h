@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/Color.h"
 #include "platform/base/Event.h"
+#include "platform/windows/MenuHandlers.h"
 #include "platform/windows/MenuItem.h"
 #include "platform/base/Object.h"
 #include "platform/windows/internal/PlatformWindow.h"
@@ -17,6 +17,7 @@ namespace mawarin {
 
 class Control;
 struct ListedWindow;
+class MouseRouter;
 class Timer;
 class WindowFrame;
 class WindowWidget;
@@ -139,9 +140,6 @@ class Window : public Object, public PlatformWindow {
   void OpenControls();
   void ApplyFrame();
   void Place();
-  Ref<Control> ControlAt(std::int32_t x, std::int32_t y) const;
-  void Hover(const Ref<Control>& control);
-  void ApplyCursor();
   ListedWindow Listed();
 
   std::int32_t width_ = 0;
@@ -167,9 +165,8 @@ class Window : public Object, public PlatformWindow {
   std::function<void()> end_modal_;
   std::vector<Ref<Control>> controls_;
   std::vector<std::pair<std::string, Ref<Timer>>> timers_;
-  std::map<std::string, std::function<bool(std::int32_t)>> menu_handlers_;
-  Ref<Control> hovered_;
-  Ref<Control> captured_;
+  MenuHandlers menu_handlers_;
+  std::unique_ptr<MouseRouter> mouse_;
   WindowFrame* frame_widget_ = nullptr;  // owned by Qt once made; deleted later, after the window
   WindowWidget* widget_ = nullptr;       // a child of the frame
 };
