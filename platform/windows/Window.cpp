@@ -252,14 +252,7 @@ void Window::BroughtToFront() {
 }
 
 void Window::Activated() {
-  if (!IsOpen()) return;
-  const ListedWindow modal = WindowOrder::ModalWindow();
-  if (modal && modal.platform != this) {
-    // A blocked window becomes active only while its modal box is out of sight.
-    WindowOrder::KeepModalBoxInSight();
-    return;
-  }
-  BroughtToFront();
+  if (IsOpen()) WindowOrder::Activated(Listed());
 }
 
 void Window::StateChanged() {

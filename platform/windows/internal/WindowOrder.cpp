@@ -36,6 +36,15 @@ void WindowOrder::BringToFront(const ListedWindow& window) {
   windows.insert(at, window);
 }
 
+void WindowOrder::Activated(const ListedWindow& window) {
+  const ListedWindow modal = ModalWindow();
+  if (modal && modal.platform != window.platform) {
+    KeepModalBoxInSight();
+    return;
+  }
+  BringToFront(window);
+}
+
 void WindowOrder::Unlist(const PlatformWindow& window) {
   std::erase_if(OpenWindows(), [&window](const ListedWindow& w) { return w.platform == &window; });
 }

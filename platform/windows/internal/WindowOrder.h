@@ -30,6 +30,9 @@ class WindowOrder {
   // A window that opens goes in front of all.
   static void ListOpened(const ListedWindow& opened);
   static void BringToFront(const ListedWindow& window);
+  // The window system made the window the active one. A window that a modal box blocks comes to
+  // the front only while the box is out of sight; the box is shown again instead.
+  static void Activated(const ListedWindow& window);
   static void Unlist(const PlatformWindow& window);
   // Lets go of every window still open.
   static void ReleaseAll();
