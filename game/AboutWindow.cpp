@@ -48,7 +48,7 @@ void AboutWindow::CreateControls0() {
   icon->MouseExit.Bind([this](Canvas& sender) { AppIcon_MouseExit(sender); });
   icon->MouseEnter.Bind([this](Canvas& sender) { AppIcon_MouseEnter(sender); });
 
-  Ref<mawarin::TargetSystemDisplay> badge = New<mawarin::TargetSystemDisplay>();
+  Ref<mawarin::TargetSystemDisplay> badge = New<mawarin::TargetSystemDisplay>(TargetSystemPict);
   AddControl(badge, "TheTargetSystemDisplay");
   badge->SetBounds(180, 3, 16, 8);
 }

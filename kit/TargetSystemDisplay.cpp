@@ -1,6 +1,6 @@
 #include "kit/TargetSystemDisplay.h"
 
-#include "game/Resources.h"
+#include <utility>
 
 namespace mawarin {
 
@@ -11,8 +11,10 @@ constexpr std::int32_t kTileWidth = 16;
 constexpr std::int32_t kTileHeight = 8;
 }  // namespace
 
+TargetSystemDisplay::TargetSystemDisplay(std::function<Ref<Picture>()> picture) : picture_(std::move(picture)) {}
+
 void TargetSystemDisplay::Event_Paint(Graphics& g) {
-  g.DrawPicture(TargetSystemPict(), 0, 0, kTileWidth, kTileHeight, kTileLeft, kTileTop, kTileWidth, kTileHeight);
+  g.DrawPicture(picture_(), 0, 0, kTileWidth, kTileHeight, kTileLeft, kTileTop, kTileWidth, kTileHeight);
 }
 
 std::string TargetSystemDisplay::VersionInfo() const { return "2026-12-12,1"; }

@@ -1,7 +1,5 @@
 #include "platform/widgets/TabPanel.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTabBar>
@@ -10,7 +8,6 @@
 
 #include "platform/windows/internal/ControlWidget.h"
 #include "platform/base/HandlerBoundary.h"
-#include "platform/widgets/WidgetsSeams.h"
 #include "platform/windows/internal/TextFont.h"
 
 namespace mawarin {
@@ -106,17 +103,5 @@ void TabPanel::Restyle() {
   QTabWidget& tabs = View().Tabs();
   tabs.setFont(TextFont(text_font_, text_size_));
 }
-
-namespace seams {
-void ClickTab(TabPanel& panel, std::int32_t page) {
-  QTabBar& bar = *static_cast<TabPanelWidget&>(*panel.Widget()).Tabs().tabBar();
-  const QPointF at = bar.tabRect(page - 1).center();
-  const QPointF global = bar.mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&bar, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&bar, &release);
-}
-}  // namespace seams
 
 }  // namespace mawarin

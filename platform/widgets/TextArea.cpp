@@ -1,14 +1,11 @@
 #include "platform/widgets/TextArea.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QVBoxLayout>
 
 #include "platform/windows/internal/ControlWidget.h"
-#include "platform/windows/internal/KeyPress.h"
-#include "platform/widgets/WidgetsSeams.h"
 #include "platform/windows/internal/TextFont.h"
 
 namespace mawarin {
@@ -100,14 +97,5 @@ void TextArea::SetTextSize(std::int32_t size) {
 }
 
 void TextArea::Restyle() { View().Text().setFont(TextFont(text_font_, text_size_)); }
-
-namespace seams {
-void SendKeyToTextArea(TextArea& area, const std::string& text, char command_letter) {
-  QPlainTextEdit& target = static_cast<TextAreaWidget&>(*area.Widget()).Text();
-  target.setFocus();
-  QKeyEvent event = KeyPress(text, command_letter);
-  QCoreApplication::sendEvent(&target, &event);
-}
-}  // namespace seams
 
 }  // namespace mawarin

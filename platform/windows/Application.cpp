@@ -38,19 +38,14 @@ void Application::SetIcon(const std::vector<Ref<Picture>>& sizes) {
 }
 
 void Application::AddMenuHandler(const std::string& item_name, MenuHandler handler) {
-  handlers_[item_name] = [handler = std::move(handler)](std::int32_t) { return handler(); };
+  handlers_.Add(item_name, std::move(handler));
 }
 
 void Application::AddMenuHandler(const std::string& item_name, IndexedMenuHandler handler) {
-  handlers_[item_name] = std::move(handler);
+  handlers_.Add(item_name, std::move(handler));
 }
 
-bool Application::HandleMenuCommand(const MenuItem& item) {
-  const auto found = handlers_.find(item.Name());
-  if (found == handlers_.end()) return false;
-  const IndexedMenuHandler handler = found->second;  // the handler may register others
-  return handler(item.Index());
-}
+bool Application::HandleMenuCommand(const MenuItem& item) { return handlers_.Handle(item); }
 
 void Application::DeliverOpen() {
   if (opened_) return;

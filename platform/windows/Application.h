@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/windows/MenuHandlers.h"
 #include "platform/windows/MenuItem.h"
 #include "platform/pictures/MouseCursor.h"
 #include "platform/base/Object.h"
@@ -30,8 +30,8 @@ class ResourceFork : public Object {
 // quits when its last window has closed.
 class Application : public Object {
  public:
-  using MenuHandler = std::function<bool()>;
-  using IndexedMenuHandler = std::function<bool(std::int32_t)>;
+  using MenuHandler = MenuHandlers::Handler;
+  using IndexedMenuHandler = MenuHandlers::IndexedHandler;
 
   Ref<mawarin::MenuBar> MenuBar() const { return menu_bar_; }
   void SetMenuBar(const Ref<mawarin::MenuBar>& bar) { menu_bar_ = bar; }
@@ -75,7 +75,7 @@ class Application : public Object {
   bool auto_quit_ = false;
   bool opened_ = false;
   bool closed_ = false;
-  std::map<std::string, IndexedMenuHandler> handlers_;
+  MenuHandlers handlers_;
 };
 
 // The registered application object; empty before registration.

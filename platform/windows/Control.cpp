@@ -4,7 +4,7 @@
 
 #include "platform/windows/internal/ControlWidget.h"
 #include "platform/windows/InputState.h"
-#include "platform/windows/Window.h"
+#include "platform/windows/internal/PlatformWindow.h"
 #include "platform/windows/internal/WindowWidget.h"
 
 namespace mawarin {
@@ -26,13 +26,14 @@ void Control::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
   if (widget_) widget_->setGeometry(left_, top_, width_, height_);
 }
 
-Ref<Window> Control::Window() const { return RefCast<mawarin::Window>(Ref<Object>(window_.lock())); }
+Ref<Window> Control::Window() const { return Ref<mawarin::Window>(window_.lock()); }
 
-void Control::AttachTo(mawarin::Window& window, const std::string& name) {
-  window_ = window.weak_from_this();
+void Control::AttachTo(PlatformWindow& host, std::weak_ptr<mawarin::Window> window, const std::string& name) {
+  window_ = std::move(window);
+  host_ = &host;
   name_ = name;
   if (widget_) {
-    widget_->setParent(&window.Widget());
+    widget_->setParent(&host.Widget());
     widget_->setGeometry(left_, top_, width_, height_);
     widget_->show();
   }
@@ -42,12 +43,14 @@ void Control::DetachWidget() {
   if (widget_) widget_->setParent(nullptr);
 }
 
-std::int32_t Control::MouseX() const { return PointerX(Window().Get()); }
-std::int32_t Control::MouseY() const { return PointerY(Window().Get()); }
+const WindowWidget* Control::Content() const { return window_.expired() ? nullptr : &host_->Widget(); }
+
+std::int32_t Control::MouseX() const { return PointerX(Content()); }
+std::int32_t Control::MouseY() const { return PointerY(Content()); }
 
 void Control::SetMouseCursor(const Ref<mawarin::MouseCursor>& cursor) {
   cursor_ = cursor;
-  if (Ref<mawarin::Window> window = Window()) window->ControlCursorChanged(*this);
+  if (const std::shared_ptr<mawarin::Window> window = window_.lock()) host_->ControlCursorChanged(*this);
 }
 
 }  // namespace mawarin

@@ -10,7 +10,9 @@
 namespace mawarin {
 
 class ControlWidget;
+class PlatformWindow;
 class Window;
+class WindowWidget;
 
 // A control placed at a pixel rectangle of its window's content. It owns the platform's widget
 // behind it; the window it is added to shows it.
@@ -40,7 +42,7 @@ class Control : public Object {
 
   // Platform use only.
   ControlWidget* Widget() const { return widget_.get(); }
-  void AttachTo(mawarin::Window& window, const std::string& name);
+  void AttachTo(PlatformWindow& host, std::weak_ptr<mawarin::Window> window, const std::string& name);
   void DetachWidget();
   void DeliverOpen() { Event_Open(); }
   virtual bool DeliverMouseDown(std::int32_t, std::int32_t) { return false; }
@@ -57,12 +59,16 @@ class Control : public Object {
   void SetWidget(std::unique_ptr<ControlWidget> widget);
 
  private:
+  // The content of the window while it lives.
+  const WindowWidget* Content() const;
+
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   std::string name_;
-  std::weak_ptr<Object> window_;
+  std::weak_ptr<mawarin::Window> window_;
+  PlatformWindow* host_ = nullptr;  // the same window; reached only while window_ holds it
   Ref<mawarin::MouseCursor> cursor_;
   std::unique_ptr<ControlWidget> widget_;
 };

@@ -5,8 +5,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-#include "platform/windows/WindowsSeams.h"
-#include "platform/windows/Window.h"
+#include "platform/windows/internal/InputStateSource.h"
 #include "platform/windows/internal/WindowWidget.h"
 
 namespace mawarin {
@@ -17,12 +16,6 @@ bool g_button_down = false;
 // Presses seen so far, for the pollers; only its changes matter, so a press seen twice (on its
 // way from a window to a widget) does no harm.
 std::uint64_t g_press_count = 0;
-
-bool g_fake_button_active = false;
-bool g_fake_button_down = false;
-bool g_fake_pointer_active = false;
-std::int32_t g_fake_pointer_x = 0;
-std::int32_t g_fake_pointer_y = 0;
 
 // Sees every mouse press and release of the application before any widget does, so the answer
 // does not depend on which handlers have run.
@@ -48,10 +41,15 @@ class ButtonFollower : public QObject {
   }
 };
 
-QPoint RealPointer(const Window* window) {
+bool DeviceButton() { return g_button_down; }
+
+QPoint DevicePointer(const QWidget* content) {
   const QPoint global = QCursor::pos();
-  return window != nullptr ? window->Widget().mapFromGlobal(global) : global;
+  return content != nullptr ? content->mapFromGlobal(global) : global;
 }
+
+ButtonReader g_button_reader = DeviceButton;
+PointerReader g_pointer_reader = DevicePointer;
 
 }  // namespace
 
@@ -62,7 +60,7 @@ void StartFollowingInput() {
   QCoreApplication::instance()->installEventFilter(new ButtonFollower(QCoreApplication::instance()));
 }
 
-bool IsMouseButtonDown() { return g_fake_button_active ? g_fake_button_down : g_button_down; }
+bool IsMouseButtonDown() { return g_button_reader(); }
 
 MouseButtonPoll::MouseButtonPoll() : presses_seen_(g_press_count) {}
 
@@ -72,77 +70,14 @@ bool MouseButtonPoll::Poll() {
   return IsMouseButtonDown() || pressed_since_previous_;
 }
 
-std::int32_t PointerX(const Window* window) {
-  return g_fake_pointer_active ? g_fake_pointer_x : RealPointer(window).x();
-}
+std::int32_t PointerX(const WindowWidget* content) { return g_pointer_reader(content).x(); }
 
-std::int32_t PointerY(const Window* window) {
-  return g_fake_pointer_active ? g_fake_pointer_y : RealPointer(window).y();
-}
+std::int32_t PointerY(const WindowWidget* content) { return g_pointer_reader(content).y(); }
 
-namespace seams {
+void UseButtonReader(ButtonReader reader) { g_button_reader = reader != nullptr ? reader : DeviceButton; }
 
-namespace {
-void SetFakeButton(bool down) {
-  g_fake_button_active = true;
-  g_fake_button_down = down;
-}
-}  // namespace
+void UsePointerReader(PointerReader reader) { g_pointer_reader = reader != nullptr ? reader : DevicePointer; }
 
-void SetFakeMouseButtonDown(bool down) {
-  if (down && !IsMouseButtonDown()) ++g_press_count;
-  SetFakeButton(down);
-}
-
-void FakeClickBetweenPolls() {
-  ++g_press_count;
-  SetFakeButton(false);
-}
-
-void SetFakePointer(std::int32_t x, std::int32_t y) {
-  g_fake_pointer_active = true;
-  g_fake_pointer_x = x;
-  g_fake_pointer_y = y;
-}
-
-void UseRealInputState() {
-  g_fake_button_active = false;
-  g_fake_pointer_active = false;
-}
-
-namespace {
-void Send(Window& window, QEvent::Type type, std::int32_t x, std::int32_t y, Qt::MouseButton button,
-          Qt::MouseButtons buttons) {
-  WindowWidget& widget = window.Widget();
-  const QPointF local(x, y);
-  QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
-  QCoreApplication::sendEvent(&widget, &event);
-}
-}  // namespace
-
-void SendMouseDown(Window& window, std::int32_t x, std::int32_t y) {
-  SetFakePointer(x, y);
-  SetFakeButton(true);
-  Send(window, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
-}
-
-void SendMouseMove(Window& window, std::int32_t x, std::int32_t y) {
-  SetFakePointer(x, y);
-  const bool down = IsMouseButtonDown();
-  Send(window, QEvent::MouseMove, x, y, Qt::NoButton, down ? Qt::LeftButton : Qt::NoButton);
-}
-
-void SendMouseUp(Window& window, std::int32_t x, std::int32_t y) {
-  SetFakePointer(x, y);
-  SetFakeButton(false);
-  Send(window, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
-}
-
-void SendMouseLeave(Window& window) {
-  QEvent event(QEvent::Leave);
-  QCoreApplication::sendEvent(&window.Widget(), &event);
-}
-
-}  // namespace seams
+void CountPress() { ++g_press_count; }
 
 }  // namespace mawarin

@@ -4,7 +4,7 @@
 
 namespace mawarin {
 
-class Window;
+class WindowWidget;
 
 // The state of the input devices at the moment of the call, independent of the events that
 // have been handled so far. Tests may replace it (WindowsSeams.h).
@@ -12,10 +12,10 @@ class Window;
 // Whether a mouse button is down now.
 bool IsMouseButtonDown();
 
-// The pointer's position in the coordinates of the window's content; in screen coordinates
-// when there is no window.
-std::int32_t PointerX(const Window* window);
-std::int32_t PointerY(const Window* window);
+// The pointer's position in the coordinates of a window's content (Window::Widget); in screen
+// coordinates when there is none.
+std::int32_t PointerX(const WindowWidget* content);
+std::int32_t PointerY(const WindowWidget* content);
 
 // Starts following presses and releases application-wide; the runtime calls it once.
 void StartFollowingInput();

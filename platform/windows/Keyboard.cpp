@@ -1,24 +1,21 @@
 #include "platform/windows/Keyboard.h"
 
 #include <QGuiApplication>
-#include <optional>
 
-#include "platform/windows/WindowsSeams.h"
+#include "platform/windows/internal/AltKeySource.h"
 
 namespace mawarin {
 
 namespace {
-std::optional<bool> g_fake_alt;
-}
 
-bool AsyncAltKey() {
-  if (g_fake_alt) return *g_fake_alt;
-  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-}
+bool KeyboardAlt() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); }
 
-namespace seams {
-void SetAltKey(bool down) { g_fake_alt = down; }
-void UseRealAltKey() { g_fake_alt.reset(); }
-}  // namespace seams
+AltKeyReader g_alt_reader = KeyboardAlt;
+
+}  // namespace
+
+bool AsyncAltKey() { return g_alt_reader(); }
+
+void UseAltKeyReader(AltKeyReader reader) { g_alt_reader = reader != nullptr ? reader : KeyboardAlt; }
 
 }  // namespace mawarin

@@ -5,8 +5,9 @@
 
 #include "platform/windows/Application.h"
 #include "platform/base/HandlerBoundary.h"
-#include "platform/windows/Runtime.h"
-#include "platform/windows/Window.h"
+#include "platform/windows/internal/EventLoop.h"
+#include "platform/windows/internal/PlatformWindow.h"
+#include "platform/windows/internal/WindowOrder.h"
 
 namespace mawarin {
 
@@ -15,8 +16,8 @@ void RunMenuEnablingPass() {
   if (!app || !app->MenuBar()) return;
   for (const Ref<MenuItem>& item : app->MenuBar()->Descendants()) item->SetEnabled(item->AutoEnable());
   RunHandler("Application.EnableMenuItems", [&] { app->DeliverEnableMenuItems(); });
-  if (const Ref<Window> front = WindowAt(0)) {
-    RunHandler("Window.EnableMenuItems", [&] { front->DeliverEnableMenuItems(); });
+  if (const ListedWindow front = WindowOrder::At(0)) {
+    RunHandler("Window.EnableMenuItems", [&] { front.platform->DeliverEnableMenuItems(); });
   }
 }
 
@@ -28,8 +29,8 @@ bool SelectMenuItem(const Ref<MenuItem>& item) {
     return true;
   }
   RunHandler("menu command", [&] {
-    const Ref<Window> front = WindowAt(0);
-    if (front && front->HandleMenuCommand(*item)) return;
+    const ListedWindow front = WindowOrder::At(0);
+    if (front && front.platform->HandleMenuCommand(*item)) return;
     if (const Ref<Application> app = TheApplication()) app->HandleMenuCommand(*item);
   });
   return true;
@@ -49,18 +50,18 @@ bool TakeMenuShortcut(char letter) {
 }
 
 void QuitApplication() {
-  while (WindowCount() > 0) {
-    const Ref<Window> front = WindowAt(0);
-    if (!front->CloseFor(true)) return;  // a window declined: the application stays
-    if (WindowAt(0) == front) return;
+  while (WindowOrder::Count() > 0) {
+    const ListedWindow front = WindowOrder::At(0);
+    if (!front.platform->CloseFor(true)) return;  // a window declined: the application stays
+    if (WindowOrder::At(0).platform == front.platform) return;
   }
   FinishApplication();
 }
 
 void QuitWithoutDisplay() {
-  std::vector<Ref<Window>> windows;
-  for (int i = 0; i < WindowCount(); ++i) windows.push_back(WindowAt(i));
-  for (const Ref<Window>& window : windows) window->CloseFor(true);
+  std::vector<ListedWindow> windows;
+  for (std::size_t i = 0; i < WindowOrder::Count(); ++i) windows.push_back(WindowOrder::At(i));
+  for (const ListedWindow& window : windows) window.platform->CloseFor(true);
   FinishApplication();
 }
 
@@ -68,7 +69,7 @@ void FinishApplication() {
   const Ref<Application> app = TheApplication();
   if (app && app->HasClosed()) return;
   if (app) app->DeliverClose();
-  QuitEventLoop();
+  EventLoop::Quit(0);
 }
 
 }  // namespace mawarin

@@ -6,12 +6,12 @@
 
 #include "platform/windows/Application.h"
 #include "platform/windows/internal/DisplayLoss.h"
+#include "platform/windows/internal/EventLoop.h"
 #include "platform/windows/InputState.h"
 #include "platform/sound/Sound.h"
 #include "platform/windows/internal/StopSignals.h"
 #include "platform/windows/internal/TextFont.h"
 #include "platform/clock/Thread.h"
-#include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/internal/WindowSystemChoice.h"
 
@@ -28,14 +28,11 @@ struct QtApplicationHolder {
 };
 
 QtApplicationHolder g_qt;
-bool g_loop_running = false;
-
-void SaveForSession() {
-  if (const Ref<Application> app = TheApplication()) app->DeliverSessionSave();
-}
 
 // The desktop's session manager asks for the data to be saved, at logout above all.
-void SaveForSessionManager(QSessionManager&) { SaveForSession(); }
+void SaveForSessionManager(QSessionManager&) {
+  if (const Ref<Application> app = TheApplication()) app->DeliverSessionSave();
+}
 
 }  // namespace
 
@@ -72,28 +69,11 @@ int RunEventLoop() {
   if (const Ref<Application> app = TheApplication(); app && app->HasClosed()) return 0;
   // Stop signals wait for the loop, which runs the quitting they ask for.
   const StopSignals stop_signals;
-  g_loop_running = true;
-  const int exit_code = QCoreApplication::exec();
-  g_loop_running = false;
-  return exit_code;
+  return EventLoop::Run();
 }
 
-void QuitEventLoop(int exit_code) {
-  // Outside the loop, Qt's exit would only make every later nested loop (a modal box) return at
-  // once.
-  if (g_loop_running) QCoreApplication::exit(exit_code);
-}
+void QuitEventLoop(int exit_code) { EventLoop::Quit(exit_code); }
 
 void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-namespace seams {
-
-void AtNextLoopTurn(std::function<void()> action) {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
-}
-
-void RequestSessionSave() { SaveForSession(); }
-
-}  // namespace seams
 
 }  // namespace mawarin

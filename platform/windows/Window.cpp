@@ -1,234 +1,35 @@
 #include "platform/windows/Window.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPixmap>
-#include <QScreen>
 #include <QString>
-#include <QVBoxLayout>
 #include <QWindow>
-#include <cmath>
 
+#include "platform/base/HandlerBoundary.h"
+#include "platform/clock/Timer.h"
 #include "platform/windows/Application.h"
 #include "platform/windows/Control.h"
+#include "platform/windows/MenuCommands.h"
 #include "platform/windows/internal/ControlWidget.h"
 #include "platform/windows/internal/DisplayLoss.h"
-#include "platform/base/HandlerBoundary.h"
-#include "platform/windows/internal/KeyPress.h"
+#include "platform/windows/internal/FramePlacement.h"
 #include "platform/windows/internal/MenuBarView.h"
-#include "platform/windows/MenuCommands.h"
-#include "platform/pictures/internal/NativeCursor.h"
-#include "platform/pictures/Picture.h"
-#include "platform/pictures/internal/PictureBits.h"
-#include "platform/windows/WindowsSeams.h"
-#include "platform/clock/Timer.h"
+#include "platform/windows/internal/MouseRouter.h"
 #include "platform/windows/internal/WaylandToplevel.h"
-#include "platform/windows/internal/WindowPlacement.h"
+#include "platform/windows/internal/WindowFrame.h"
+#include "platform/windows/internal/WindowOrder.h"
 #include "platform/windows/internal/WindowWidget.h"
 
 namespace mawarin {
 
-namespace {
-
-// The open windows, frontmost first. They keep themselves alive while open.
-std::vector<Ref<Window>>& OpenWindows() {
-  static std::vector<Ref<Window>> windows;
-  return windows;
-}
-
-void Unlist(const Window* window) {
-  std::erase_if(OpenWindows(), [window](const Ref<Window>& w) { return w.Get() == window; });
-}
-
-bool IsModifierOnly(int key) {
-  switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_unknown:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The open window that blocks the others, if any.
-Ref<Window> OpenModalWindow() {
-  for (const Ref<Window>& w : OpenWindows()) {
-    if (w->IsModal()) return w;
-  }
-  return {};
-}
-
-// The window nearest the front, other than `except`, that is on the screen and not minimised.
-Ref<Window> FrontWindowInSight(const Window* except) {
-  for (const Ref<Window>& w : OpenWindows()) {
-    if (w.Get() != except && w->InSight()) return w;
-  }
-  return {};
-}
-
-// A modal box that the window system minimised while a window it blocks is still in sight is
-// shown again: the player is never left with a window that does not answer and nothing saying
-// why. Checked once the window system's current event is done, when every window's state is known.
-void KeepModalBoxInSight() {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [] {
-        const Ref<Window> modal = OpenModalWindow();
-        if (modal && !modal->InSight() && FrontWindowInSight(modal.Get())) modal->Show();
-      },
-      Qt::QueuedConnection);
-}
-
-ScreenRect ToScreenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-
-// Keys go to the window's own key handling, which takes Command-key shortcuts after the
-// menu-enabling pass; a key that reaches a window means it is the one in front.
-void DeliverKey(Window& window, QKeyEvent* event) {
-  if (IsModifierOnly(event->key())) {
-    event->ignore();
-    return;
-  }
-  std::shared_ptr<Object> keep = window.weak_from_this().lock();
-  window.BroughtToFront();
-  const bool command = event->modifiers().testFlag(Qt::ControlModifier);
-  if (command && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z && !window.IsModal()) {
-    const char letter = static_cast<char>('A' + (event->key() - Qt::Key_A));
-    if (TakeMenuShortcut(letter)) return;
-  }
-  window.DeliverKeyDown(event->text().toStdString());
-}
-
-}  // namespace
-
-int WindowCount() { return static_cast<int>(OpenWindows().size()); }
+int WindowCount() { return static_cast<int>(WindowOrder::Count()); }
 
 Ref<Window> WindowAt(int index) {
-  if (index < 0 || index >= WindowCount()) return {};
-  return OpenWindows()[static_cast<std::size_t>(index)];
+  if (index < 0) return {};
+  return WindowOrder::At(static_cast<std::size_t>(index)).window;
 }
 
-void ReleaseOpenWindows() {
-  std::vector<Ref<Window>> windows;
-  windows.swap(OpenWindows());
-}
-
-// --- Widgets
-
-WindowWidget::WindowWidget(Window& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {
-  setMouseTracking(true);
-  setFocusPolicy(Qt::StrongFocus);
-  setAutoFillBackground(true);
-}
-
-void WindowWidget::mousePressEvent(QMouseEvent* event) {
-  // Only the first button down starts a press; others join it.
-  if (owner_ == nullptr || event->buttons() != event->button()) return;
-  const QPoint at = event->position().toPoint();
-  std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
-  owner_->BroughtToFront();
-  owner_->RouteMouseDown(at.x(), at.y());
-}
-
-void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (owner_ == nullptr) return;
-  const QPoint at = event->position().toPoint();
-  owner_->RouteMouseMove(at.x(), at.y(), event->buttons() != Qt::NoButton);
-}
-
-void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (owner_ == nullptr || event->buttons() != Qt::NoButton) return;
-  const QPoint at = event->position().toPoint();
-  owner_->RouteMouseUp(at.x(), at.y());
-}
-
-void WindowWidget::leaveEvent(QEvent*) {
-  if (owner_ != nullptr) owner_->RouteMouseLeave();
-}
-
-void WindowWidget::keyPressEvent(QKeyEvent* event) {
-  if (owner_ == nullptr) {
-    event->ignore();
-    return;
-  }
-  DeliverKey(*owner_, event);
-}
-
-WindowFrame::WindowFrame(Window& owner) : owner_(&owner), content_(new WindowWidget(owner, this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  if (WaylandToplevel::Native()) {
-    wayland_ = std::make_unique<WaylandToplevel>(*this, *layout, *content_);
-  } else {
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(content_);
-  }
-}
-
-WindowFrame::~WindowFrame() = default;
-
-void WindowFrame::Orphan() {
-  owner_ = nullptr;
-  content_->Orphan();
-}
-
-void WindowFrame::ShowMenus(MenuBarView* menus) { layout()->setMenuBar(menus); }
-
-void WindowFrame::keyPressEvent(QKeyEvent* event) {
-  // Keys that the menu bar left over belong to the window.
-  if (owner_ == nullptr) {
-    event->ignore();
-    return;
-  }
-  DeliverKey(*owner_, event);
-}
-
-void WindowFrame::changeEvent(QEvent* event) {
-  // The window system's activation and minimising reach the top-level widget only.
-  if (owner_ != nullptr) {
-    std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) owner_->Activated();
-    if (event->type() == QEvent::WindowStateChange) owner_->StateChanged();
-  }
-  QWidget::changeEvent(event);
-}
-
-void WindowFrame::showEvent(QShowEvent* event) {
-  if (wayland_) wayland_->Shown();
-  QWidget::showEvent(event);
-}
-
-void WindowFrame::resizeEvent(QResizeEvent* event) {
-  if (wayland_) wayland_->Resized();
-  QWidget::resizeEvent(event);
-}
-
-void WindowFrame::closeEvent(QCloseEvent* event) {
-  // The window decides, through its own closing; Qt only hides what the window closed.
-  event->ignore();
-  if (owner_ == nullptr || !owner_->ClosesFromTitleBar()) return;
-  std::shared_ptr<Object> keep = owner_->weak_from_this().lock();
-  owner_->CloseFor(false);
-}
-
-// --- Window
+void ReleaseOpenWindows() { WindowOrder::ReleaseAll(); }
 
 Window::Window() : Window(0, 0, std::string()) {}
 
@@ -236,6 +37,7 @@ Window::Window(std::int32_t width, std::int32_t height, const std::string& title
     : width_(width), height_(height), title_(title) {
   frame_widget_ = new WindowFrame(*this);
   widget_ = &frame_widget_->Content();
+  mouse_ = std::make_unique<MouseRouter>(controls_, *widget_);
   widget_->setFixedSize(width_, height_);
   frame_widget_->setWindowTitle(QString::fromStdString(title_));
   if (WaylandToplevel* wayland = frame_widget_->Wayland()) wayland->TitleChanged(frame_widget_->windowTitle());
@@ -322,36 +124,14 @@ void Window::Place() {
   // ShowModal. Help stays a window of its own there: Weston gives a click on a window the
   // keyboard only while no window of its own lies over it.
   if (frame_widget_->Wayland()) return;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  const Ref<Window> anchor = FrontWindowInSight(this);
+  const Ref<Window> anchor = WindowOrder::FrontInSight(this).window;
   if (!anchor) {
-    // The first window opens centred on the screen.
-    frame_widget_->move(area.center() - frame_widget_->rect().center());
+    PlaceOpeningFrame(*frame_widget_, frame_ == Frame::kModalDialog, nullptr);
     return;
   }
-  const QWidget& front = *anchor->frame_widget_;
-  const QRect anchor_frame = front.frameGeometry();
-  if (frame_ == Frame::kModalDialog) {
-    frame_widget_->move(anchor_frame.center() - frame_widget_->rect().center());
-    return;
-  }
-  // The frame this window will get is not known before it is shown; the window in front has one
-  // of the same kind. On a screen of a fractional ratio the sizes are known to the logical pixel
-  // only: taken one larger, the window stays on the screen whichever way its pixels round.
-  const QSize margins = anchor_frame.size() - front.size();
-  const qreal ratio = screen->devicePixelRatio();
-  const int rounding = ratio == std::floor(ratio) ? 0 : 1;
-  const QSize size = frame_widget_->size() + margins + QSize(rounding, rounding);
-  ScreenRect kept;
-  if (anchor->kept_width_ > 0 && anchor->kept_height_ > 0) {
-    const QPoint at = anchor->widget_->mapToGlobal(QPoint(anchor->kept_left_, anchor->kept_top_));
-    kept = {at.x(), at.y(), anchor->kept_width_, anchor->kept_height_};
-  }
-  const ScreenRect placed =
-      PlaceBeside(ToScreenRect(area), ToScreenRect(anchor_frame), kept, size.width(), size.height());
-  frame_widget_->move(placed.left, placed.top);
+  const PlacementAnchor placement{*anchor->frame_widget_, *anchor->widget_,
+                                  {anchor->kept_left_, anchor->kept_top_, anchor->kept_width_, anchor->kept_height_}};
+  PlaceOpeningFrame(*frame_widget_, frame_ == Frame::kModalDialog, &placement);
 }
 
 void Window::OpenWindow() {
@@ -361,7 +141,7 @@ void Window::OpenWindow() {
   const Ref<Application> app = TheApplication();
   if (app && !app->HasOpened()) app->DeliverOpen();
   ApplyFrame();
-  if (keep) OpenWindows().insert(OpenWindows().begin(), SelfRef(this));
+  if (keep) WindowOrder::ListOpened(Listed());
   OpenControls();
   RunHandler("Window.Open", [this] { Event_Open(); });
 }
@@ -376,7 +156,9 @@ void Window::OpenControls() {
 
 void Window::AddControl(const Ref<Control>& control, const std::string& name) {
   controls_.push_back(control);
-  control->AttachTo(*this, name);
+  std::weak_ptr<Window> self;
+  if (const std::shared_ptr<Object> owner = weak_from_this().lock()) self = std::shared_ptr<Window>(owner, this);
+  control->AttachTo(*this, self, name);
   if (opened_) RunHandler("Control.Open", [&] { control->DeliverOpen(); });
 }
 
@@ -397,19 +179,14 @@ Ref<Timer> Window::FindTimer(const std::string& name) const {
 }
 
 void Window::AddMenuHandler(const std::string& item_name, std::function<bool()> handler) {
-  menu_handlers_[item_name] = [handler = std::move(handler)](std::int32_t) { return handler(); };
+  menu_handlers_.Add(item_name, std::move(handler));
 }
 
 void Window::AddMenuHandler(const std::string& item_name, std::function<bool(std::int32_t)> handler) {
-  menu_handlers_[item_name] = std::move(handler);
+  menu_handlers_.Add(item_name, std::move(handler));
 }
 
-bool Window::HandleMenuCommand(const MenuItem& item) {
-  const auto found = menu_handlers_.find(item.Name());
-  if (found == menu_handlers_.end()) return false;
-  const std::function<bool(std::int32_t)> handler = found->second;
-  return handler(item.Index());
-}
+bool Window::HandleMenuCommand(const MenuItem& item) { return menu_handlers_.Handle(item); }
 
 void Window::Show() {
   OpenWindow();
@@ -431,7 +208,7 @@ void Window::ShowModal() {
   std::shared_ptr<Object> keep = weak_from_this().lock();
   // The box belongs to the window that was in front: the window manager keeps it above that one
   // and minimises and restores the two together.
-  if (const Ref<Window> front = FrontWindowInSight(this)) {
+  if (const Ref<Window> front = WindowOrder::FrontInSight(this).window) {
     frame_widget_->winId();
     if (QWindow* box = frame_widget_->windowHandle()) box->setTransientParent(front->frame_widget_->windowHandle());
   }
@@ -459,7 +236,7 @@ bool Window::CloseFor(bool app_quitting) {
   for (const auto& timer : timers_) timer.second->Close();
   // Without a display, hiding would only make the platform plugin end the program again.
   if (!DisplayGone()) frame_widget_->hide();
-  Unlist(this);
+  WindowOrder::Unlist(*this);
   if (end_modal_) end_modal_();
   if (!app_quitting && WindowCount() == 0) {
     const Ref<Application> app = TheApplication();
@@ -468,31 +245,18 @@ bool Window::CloseFor(bool app_quitting) {
   return true;
 }
 
+ListedWindow Window::Listed() { return {SelfRef(this), this}; }
+
 void Window::BroughtToFront() {
-  if (!IsOpen()) return;
-  Unlist(this);
-  std::vector<Ref<Window>>& windows = OpenWindows();
-  // A modal box stays in front of the windows it blocks.
-  auto at = windows.begin();
-  if (!modal_) {
-    while (at != windows.end() && (*at)->IsModal()) ++at;
-  }
-  windows.insert(at, SelfRef(this));
+  if (IsOpen()) WindowOrder::BringToFront(Listed());
 }
 
 void Window::Activated() {
-  if (!IsOpen()) return;
-  const Ref<Window> modal = OpenModalWindow();
-  if (modal && modal.Get() != this) {
-    // A blocked window becomes active only while its modal box is out of sight.
-    KeepModalBoxInSight();
-    return;
-  }
-  BroughtToFront();
+  if (IsOpen()) WindowOrder::Activated(Listed());
 }
 
 void Window::StateChanged() {
-  if (IsOpen()) KeepModalBoxInSight();
+  if (IsOpen()) WindowOrder::KeepModalBoxInSight();
 }
 
 bool Window::InSight() const { return frame_widget_->isVisible() && !frame_widget_->isMinimized(); }
@@ -509,115 +273,27 @@ void Window::UpdateNow() {
   }
 }
 
-Ref<Control> Window::ControlAt(std::int32_t x, std::int32_t y) const {
-  // The control added last lies on top.
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    const Control& c = **it;
-    if (x >= c.Left() && x < c.Left() + c.Width() && y >= c.Top() && y < c.Top() + c.Height()) return *it;
-  }
-  return {};
-}
-
-void Window::Hover(const Ref<Control>& control) {
-  if (control == hovered_) return;
-  const Ref<Control> left = hovered_;
-  hovered_ = control;
-  if (left) RunHandler("Canvas.MouseExit", [&] { left->DeliverMouseExit(); });
-  if (control) RunHandler("Canvas.MouseEnter", [&] { control->DeliverMouseEnter(); });
-  ApplyCursor();
-}
-
-void Window::ControlCursorChanged(const Control& control) {
-  if (hovered_.Get() == &control) ApplyCursor();
-}
-
-void Window::ApplyCursor() {
-  const Ref<MouseCursor> cursor = hovered_ ? hovered_->MouseCursor() : Ref<MouseCursor>();
-  if (!cursor) {
-    widget_->unsetCursor();
-    return;
-  }
-  widget_->setCursor(NativeCursor(*cursor, widget_->devicePixelRatioF()));
-}
+void Window::ControlCursorChanged(const Control& control) { mouse_->CursorChanged(control); }
 
 void Window::RouteMouseDown(std::int32_t x, std::int32_t y) {
   std::shared_ptr<Object> keep = weak_from_this().lock();
-  Hover(ControlAt(x, y));
-  const Ref<Control> target = ControlAt(x, y);
-  bool taken = false;
-  if (target) {
-    RunHandler("Canvas.MouseDown", [&] { taken = target->DeliverMouseDown(x - target->Left(), y - target->Top()); });
-  }
-  captured_ = taken ? target : Ref<Control>();
+  const bool taken = mouse_->Down(x, y);
   if (!taken && !closed_) RunHandler("Window.MouseDown", [&] { Event_MouseDown(x, y); });
 }
 
 void Window::RouteMouseMove(std::int32_t x, std::int32_t y, bool button_down) {
   std::shared_ptr<Object> keep = weak_from_this().lock();
-  Hover(ControlAt(x, y));
-  if (const Ref<Control> target = captured_) {
-    RunHandler("Canvas.MouseDrag", [&] { target->DeliverMouseDrag(x - target->Left(), y - target->Top()); });
-  } else if (const Ref<Control> under = hovered_; under && !button_down) {
-    RunHandler("Canvas.MouseMove", [&] { under->DeliverMouseMove(x - under->Left(), y - under->Top()); });
-  }
+  mouse_->Move(x, y, button_down);
 }
 
 void Window::RouteMouseUp(std::int32_t x, std::int32_t y) {
   std::shared_ptr<Object> keep = weak_from_this().lock();
-  Hover(ControlAt(x, y));
-  const Ref<Control> target = captured_;
-  captured_.Clear();
-  if (target) RunHandler("Canvas.MouseUp", [&] { target->DeliverMouseUp(x - target->Left(), y - target->Top()); });
+  mouse_->Up(x, y);
 }
 
 void Window::RouteMouseLeave() {
   std::shared_ptr<Object> keep = weak_from_this().lock();
-  Hover(Ref<Control>());
+  mouse_->Leave();
 }
-
-namespace seams {
-namespace {
-Ref<Picture> PictureOf(const QImage& image) {
-  return New<Picture>(std::make_unique<PictureBits>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), 32));
-}
-}  // namespace
-
-Ref<Picture> GrabWindow(Window& window) { return PictureOf(window.Widget().grab().toImage()); }
-
-Ref<Picture> GrabWholeWindow(Window& window) { return PictureOf(window.Widget().window()->grab().toImage()); }
-
-void SendKey(Window& window, const std::string& text, char command_letter) {
-  QKeyEvent event = KeyPress(text, command_letter);
-  QCoreApplication::sendEvent(&window.Widget(), &event);
-}
-
-void SendModifierKey(Window& window) {
-  QKeyEvent event(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
-  QCoreApplication::sendEvent(&window.Widget(), &event);
-}
-
-void ActivateByWindowSystem(Window& window) { QApplication::setActiveWindow(window.Widget().window()); }
-
-void MinimiseByWindowSystem(Window& window) {
-  QWidget* frame = window.Widget().window();
-  frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
-}
-
-void RestoreByWindowSystem(Window& window) {
-  QWidget* frame = window.Widget().window();
-  frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
-}
-
-Ref<Picture> WindowIcon(Window& window, std::int32_t size) {
-  const QIcon icon = window.Widget().window()->windowIcon();
-  if (icon.isNull()) return {};
-  return PictureOf(icon.pixmap(size, size).toImage());
-}
-
-void ClickCloseBox(Window& window) {
-  QCloseEvent event;
-  QCoreApplication::sendEvent(window.Widget().window(), &event);
-}
-}  // namespace seams
 
 }  // namespace mawarin

@@ -2,19 +2,22 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/Color.h"
 #include "platform/base/Event.h"
+#include "platform/windows/MenuHandlers.h"
 #include "platform/windows/MenuItem.h"
 #include "platform/base/Object.h"
+#include "platform/windows/internal/PlatformWindow.h"
 
 namespace mawarin {
 
 class Control;
+struct ListedWindow;
+class MouseRouter;
 class Timer;
 class WindowFrame;
 class WindowWidget;
@@ -30,7 +33,7 @@ class WindowWidget;
 // Closing asks Event_CancelClose (true cancels), then raises Event_Close, takes the window off
 // the list of open windows and lets go of it; the application quits when its last window has
 // closed and AutoQuit is set.
-class Window : public Object {
+class Window : public Object, public PlatformWindow {
  public:
   enum class Frame {
     kDocument,     // a titled window with the title-bar buttons that are switched on
@@ -53,7 +56,7 @@ class Window : public Object {
   void SetFrame(Frame frame) { frame_ = frame; }
   void SetCloseButton(bool on) { close_button_ = on; }
   // A window without a close box, or a dialog, cannot be closed from its title bar.
-  bool ClosesFromTitleBar() const { return close_button_ && frame_ == Frame::kDocument; }
+  bool ClosesFromTitleBar() const override { return close_button_ && frame_ == Frame::kDocument; }
   void SetMinimizeButton(bool on) { minimize_button_ = on; }
   void SetMaximizeButton(bool on) { maximize_button_ = on; }
   void SetBackColor(Color color) { back_color_ = color; }
@@ -81,14 +84,14 @@ class Window : public Object {
 
   // Opens the window (once) and shows it in front, restored when it was minimised. A window
   // opened while another is in front opens beside that one.
-  void Show();
+  void Show() override;
   // Shows the window in front of the window that was in front, blocking every other window, and
   // returns once it has closed. It never leaves a blocked window in sight without itself: when
   // the window system minimises it while a window it blocks is still shown, it comes back.
   void ShowModal();
   void Close();
   bool IsOpen() const { return opened_ && !closed_; }
-  bool IsModal() const { return modal_; }
+  bool IsModal() const override { return modal_; }
 
   // Repaints at once, before returning, every control whose repaint was asked for.
   void UpdateNow();
@@ -96,23 +99,24 @@ class Window : public Object {
   Event<Window> Open;
 
   // Platform use only.
-  WindowWidget& Widget() const { return *widget_; }  // the content, where the controls lie
-  void BroughtToFront();
+  std::shared_ptr<Object> KeepAlive() override { return weak_from_this().lock(); }
+  WindowWidget& Widget() const override { return *widget_; }  // the content, where the controls lie
+  void BroughtToFront() override;
   // The window system made this window the active one (a click, Alt+Tab, its window manager).
-  void Activated();
+  void Activated() override;
   // The window system minimised or restored the window.
-  void StateChanged();
+  void StateChanged() override;
   // Shown and not minimised.
-  bool InSight() const;
-  bool CloseFor(bool app_quitting);
-  void DeliverKeyDown(const std::string& key);
-  void DeliverEnableMenuItems() { Event_EnableMenuItems(); }
-  bool HandleMenuCommand(const MenuItem& item);
-  void ControlCursorChanged(const Control& control);
-  void RouteMouseDown(std::int32_t x, std::int32_t y);
-  void RouteMouseMove(std::int32_t x, std::int32_t y, bool button_down);
-  void RouteMouseUp(std::int32_t x, std::int32_t y);
-  void RouteMouseLeave();
+  bool InSight() const override;
+  bool CloseFor(bool app_quitting) override;
+  void DeliverKeyDown(const std::string& key) override;
+  void DeliverEnableMenuItems() override { Event_EnableMenuItems(); }
+  bool HandleMenuCommand(const MenuItem& item) override;
+  void ControlCursorChanged(const Control& control) override;
+  void RouteMouseDown(std::int32_t x, std::int32_t y) override;
+  void RouteMouseMove(std::int32_t x, std::int32_t y, bool button_down) override;
+  void RouteMouseUp(std::int32_t x, std::int32_t y) override;
+  void RouteMouseLeave() override;
 
  protected:
   // Construction hooks.
@@ -136,9 +140,7 @@ class Window : public Object {
   void OpenControls();
   void ApplyFrame();
   void Place();
-  Ref<Control> ControlAt(std::int32_t x, std::int32_t y) const;
-  void Hover(const Ref<Control>& control);
-  void ApplyCursor();
+  ListedWindow Listed();
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
@@ -163,9 +165,8 @@ class Window : public Object {
   std::function<void()> end_modal_;
   std::vector<Ref<Control>> controls_;
   std::vector<std::pair<std::string, Ref<Timer>>> timers_;
-  std::map<std::string, std::function<bool(std::int32_t)>> menu_handlers_;
-  Ref<Control> hovered_;
-  Ref<Control> captured_;
+  MenuHandlers menu_handlers_;
+  std::unique_ptr<MouseRouter> mouse_;
   WindowFrame* frame_widget_ = nullptr;  // owned by Qt once made; deleted later, after the window
   WindowWidget* widget_ = nullptr;       // a child of the frame
 };

@@ -18,7 +18,7 @@ TEST(KitVersionInfo, EveryClassAnswersADateAndARevision) {
   const std::string stamps[] = {
       New<OffscreenCanvas>()->VersionInfo(),     New<SoundPlayer>()->VersionInfo(),
       DateChecker::Make()->VersionInfo(),        New<CounterPicture>(strip, strip, 0, 0, "R")->VersionInfo(),
-      New<PictureButton>()->VersionInfo(),       New<TargetSystemDisplay>()->VersionInfo(),
+      New<PictureButton>()->VersionInfo(),       New<TargetSystemDisplay>([] { return Ref<Picture>(); })->VersionInfo(),
   };
   for (const std::string& stamp : stamps) {
     EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01]),\d+)"))) << stamp;

@@ -44,7 +44,7 @@ class TargetSystemDisplayTest : public testing::Test {
   void SavePicture() { ASSERT_TRUE(seams::SavePicture(*BadgePicture(), folder_.File("TargetSystemPict.png"))); }
 
   Ref<TargetSystemDisplay> Place(std::int32_t width, std::int32_t height) {
-    Ref<TargetSystemDisplay> badge = New<TargetSystemDisplay>();
+    Ref<TargetSystemDisplay> badge = New<TargetSystemDisplay>(TargetSystemPict);
     badge->SetBounds(10, 5, width, height);
     window_->AddControl(badge, "TheTargetSystemDisplay");
     window_->Show();

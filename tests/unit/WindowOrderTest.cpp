@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/windows/Runtime.h"
 #include "platform/windows/WindowsSeams.h"
@@ -61,6 +63,31 @@ TEST_F(WindowOrderTest, ShowRestoresAMinimisedWindowAndBringsItToTheFront) {
   first_->Show();
   EXPECT_TRUE(first_->InSight());
   EXPECT_EQ(WindowAt(0), first_);
+}
+
+// Guards that a modal box stays in front of the windows it blocks: a window that comes forward
+// while the box is open, however it comes, goes right behind the box.
+TEST_F(WindowOrderTest, AWindowBroughtForwardWhileAModalBoxIsOpenGoesBehindTheBox) {
+  const std::pair<const char*, std::function<void(Window&)>> ways[] = {
+      {"Show", [](Window& w) { w.Show(); }},
+      {"key", [](Window& w) { seams::SendKey(w, "a"); }},
+      {"press", [](Window& w) {
+         seams::SendMouseDown(w, 5, 5);
+         seams::SendMouseUp(w, 5, 5);
+       }},
+  };
+  for (const auto& [what, bring] : ways) {
+    const Ref<Window> box = New<Window>(80, 40, "box");
+    box->SetFrame(Window::Frame::kModalDialog);
+    std::vector<std::string> order;
+    seams::AtNextLoopTurn([&, bring = bring] {
+      bring(*first_);
+      for (int i = 0; i < WindowCount(); ++i) order.push_back(WindowAt(i)->Title());
+      box->Close();
+    });
+    box->ShowModal();
+    EXPECT_EQ(order, (std::vector<std::string>{"box", "first", "second"})) << what;
+  }
 }
 
 }  // namespace

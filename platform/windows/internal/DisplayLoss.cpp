@@ -14,14 +14,11 @@
 #include <thread>
 
 #include "platform/windows/MenuCommands.h"
-#include "platform/windows/WindowsSeams.h"
 
 namespace mawarin {
 
 namespace {
 
-// The status with which the platform plugins end a program whose display went away.
-constexpr int kDisplayLostStatus = 1;
 // How long a plugin's own thread that found the loss is held while the main thread saves.
 constexpr std::chrono::seconds kSaveGrace{10};
 
@@ -81,20 +78,5 @@ void WatchForDisplayLoss() {
 }
 
 bool DisplayGone() { return g_display_gone; }
-
-namespace seams {
-
-void LoseDisplay(bool on_plugin_thread) {
-  if (!on_plugin_thread) {
-    qWarning("The X11 connection broke (error 1). Did the X11 server die?");
-    std::exit(kDisplayLostStatus);
-  }
-  std::thread([] {
-    qWarning("The Wayland connection broke. Did the Wayland compositor die?");
-    ::_exit(kDisplayLostStatus);
-  }).detach();
-}
-
-}  // namespace seams
 
 }  // namespace mawarin

@@ -2,6 +2,9 @@
 
 namespace mawarin {
 
+// The status with which the platform plugins end a program whose display went away.
+inline constexpr int kDisplayLostStatus = 1;
+
 // When the connection to the display breaks (the X server or the Wayland compositor went away),
 // Qt's platform plugin says so in one warning and ends the process at once (exit on X11, _exit on
 // Wayland): nothing after it runs. Watching Qt's messages for those last words, the program closes

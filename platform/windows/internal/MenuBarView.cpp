@@ -6,9 +6,6 @@
 
 #include "platform/base/HandlerBoundary.h"
 #include "platform/windows/MenuCommands.h"
-#include "platform/windows/WindowsSeams.h"
-#include "platform/windows/Window.h"
-#include "platform/windows/internal/WindowWidget.h"
 
 namespace mawarin {
 
@@ -82,13 +79,3 @@ void MenuBarView::Sync(QMenu& menu) {
 }
 
 }  // namespace mawarin
-
-namespace mawarin::seams {
-std::vector<std::string> MenuTitlesShown(Window& window) {
-  std::vector<std::string> titles;
-  if (const auto* bar = window.Widget().window()->findChild<QMenuBar*>()) {
-    for (const QAction* action : bar->actions()) titles.push_back(action->text().toStdString());
-  }
-  return titles;
-}
-}  // namespace mawarin::seams
