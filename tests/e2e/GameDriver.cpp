@@ -38,6 +38,7 @@
 #include "tests/harness/XClient.h"
 #include "tests/harness/XTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/RuntimeFolder.h"
 
 namespace mawarin {
 namespace {
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
   // pictures it reads the screen against come out as the program makes them.
   const std::string ratio = std::getenv("QT_SCALE_FACTOR") != nullptr ? std::getenv("QT_SCALE_FACTOR") : "";
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const mawarin::test::RuntimeFolder runtime;
   mawarin::StartRuntime(argc, argv);
   const int result = mawarin::Drive(window_manager, display_dies, args[0], args[1], args[2], ratio);
   mawarin::StopRuntime();

@@ -35,6 +35,7 @@
 #include "tests/harness/XClient.h"
 #include "tests/harness/XTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/RuntimeFolder.h"
 
 namespace mawarin {
 namespace {
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
   // The driver reads pictures offscreen; the program it starts gets the real display.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("QT_SCALE_FACTOR");
+  const mawarin::test::RuntimeFolder runtime;
   mawarin::StartRuntime(argc, argv);
   const int result = mawarin::Drive(argv[1], argv[2], argv[3]);
   mawarin::StopRuntime();

@@ -40,6 +40,8 @@ class AsAnotherUser : public testing::Test {
     fs::create_directories(config_);
     fs::create_directories(home_.Home() / "runtime");
     for (const fs::path& p : {home_.Home(), config_, home_.Home() / "runtime"}) Give(p);
+    // A runtime folder open to others is refused, and Qt makes one of its own in /tmp instead.
+    ::chmod((home_.Home() / "runtime").c_str(), 0700);
   }
 
   void Give(const fs::path& p) const { ASSERT_EQ(::chown(p.c_str(), uid_, gid_), 0) << p; }
@@ -73,7 +75,7 @@ class AsAnotherUser : public testing::Test {
 
   test::TempConfigHome home_;
   fs::path config_ = home_.Config();
-  fs::path output_ = home_.Home().parent_path() / (home_.Home().filename().string() + ".out");
+  fs::path output_ = home_.Home() / "game.out";
   uid_t uid_ = 0;
   gid_t gid_ = 0;
 };

@@ -8,11 +8,12 @@
 
 namespace mawarin::test {
 
-// A fresh folder for the length of a test, removed with everything in it afterwards.
+// A fresh folder for the length of a test, removed with everything in it afterwards; its name
+// starts with the stem.
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mawarin-test-XXXXXX").string();
+  explicit TempFolder(const std::string& stem = "mawarin-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
