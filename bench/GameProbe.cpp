@@ -28,6 +28,7 @@
 #include "game/GamePanelR.h"
 #include "game/MainWindow.h"
 #include "game/Startup.h"
+#include "harness/PrivateAudioServer.h"
 #include "kit/PeriodicTimer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/windows/Runtime.h"
@@ -35,7 +36,6 @@
 #include "platform/windows/WindowsSeams.h"
 #include "platform/clock/Timer.h"
 #include "platform/windows/Window.h"
-#include "tests/harness/PrivateAudioServer.h"
 
 extern char** environ;
 

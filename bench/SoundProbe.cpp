@@ -29,15 +29,15 @@
 #include <string>
 #include <vector>
 
+#include "harness/PrivateAudioServer.h"
+#include "harness/SoundMatcher.h"
+#include "harness/WaitUntil.h"
 #include "kit/PeriodicTimer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/windows/Runtime.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundSeams.h"
 #include "platform/clock/Timer.h"
-#include "tests/harness/PrivateAudioServer.h"
-#include "tests/harness/SoundMatcher.h"
-#include "tests/harness/WaitUntil.h"
 
 namespace mawarin {
 namespace {

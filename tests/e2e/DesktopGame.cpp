@@ -6,7 +6,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::e2e {
 namespace {

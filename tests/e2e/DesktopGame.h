@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenImage.h"
-#include "tests/harness/VirtualDisplay.h"
-#include "tests/harness/XClient.h"
-#include "tests/harness/XTools.h"
+#include "harness/ChildProcess.h"
+#include "harness/ScreenImage.h"
+#include "harness/VirtualDisplay.h"
+#include "harness/XClient.h"
+#include "harness/XTools.h"
 
 namespace mawarin::e2e {
 

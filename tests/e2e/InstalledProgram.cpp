@@ -21,6 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "harness/ChildProcess.h"
+#include "harness/ScreenImage.h"
+#include "harness/VirtualDisplay.h"
+#include "harness/WaitUntil.h"
+#include "harness/XClient.h"
+#include "harness/XTools.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
 #include "platform/windows/Runtime.h"
@@ -28,12 +34,6 @@
 #include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ProgramWindow.h"
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenImage.h"
-#include "tests/harness/VirtualDisplay.h"
-#include "tests/harness/WaitUntil.h"
-#include "tests/harness/XClient.h"
-#include "tests/harness/XTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/RuntimeFolder.h"
 

@@ -30,15 +30,15 @@
 #include <thread>
 #include <vector>
 
+#include "harness/PrivateAudioServer.h"
+#include "harness/SoundMatcher.h"
+#include "harness/WaitUntil.h"
 #include "kit/SoundPlayer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundSeams.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
-#include "tests/harness/PrivateAudioServer.h"
-#include "tests/harness/SoundMatcher.h"
-#include "tests/harness/WaitUntil.h"
 
 namespace mawarin {
 namespace {

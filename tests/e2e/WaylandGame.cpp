@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::e2e {
 namespace {

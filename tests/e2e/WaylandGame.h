@@ -15,12 +15,12 @@
 #include <optional>
 #include <string>
 
+#include "harness/ChildProcess.h"
+#include "harness/NestedWeston.h"
+#include "harness/XClient.h"
+#include "harness/XTools.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/NestedWeston.h"
-#include "tests/harness/XClient.h"
-#include "tests/harness/XTools.h"
 
 namespace mawarin::e2e {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenImage.h"
-#include "tests/harness/VirtualDisplay.h"
-#include "tests/harness/XTools.h"
+#include "harness/ChildProcess.h"
+#include "harness/ScreenImage.h"
+#include "harness/VirtualDisplay.h"
+#include "harness/XTools.h"
 
 namespace mawarin::harness {
 

@@ -1,4 +1,4 @@
-#include "tests/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "tests/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 namespace mawarin::harness {
 

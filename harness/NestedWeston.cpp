@@ -1,12 +1,12 @@
-#include "tests/harness/NestedWeston.h"
+#include "harness/NestedWeston.h"
 
 #include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
 
-#include "tests/harness/WaitUntil.h"
-#include "tests/harness/XClient.h"
+#include "harness/WaitUntil.h"
+#include "harness/XClient.h"
 
 namespace mawarin::harness {
 namespace {

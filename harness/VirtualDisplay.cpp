@@ -1,4 +1,4 @@
-#include "tests/harness/VirtualDisplay.h"
+#include "harness/VirtualDisplay.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::harness {
 namespace {

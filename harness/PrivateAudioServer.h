@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 namespace mawarin::harness {
 

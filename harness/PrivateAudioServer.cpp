@@ -1,4 +1,4 @@
-#include "tests/harness/PrivateAudioServer.h"
+#include "harness/PrivateAudioServer.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::harness {
 namespace {
