@@ -29,6 +29,7 @@
 #include "game/MainWindow.h"
 #include "game/Startup.h"
 #include "harness/PrivateAudioServer.h"
+#include "harness/TempFolder.h"
 #include "kit/PeriodicTimer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/windows/Runtime.h"
@@ -187,8 +188,8 @@ double MeasureStartupMs(const char* self) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The probe plays in a settings folder of its own, so the player's record stays as it is.
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / ("mawarin-probe-" + std::to_string(getpid()));
-  std::filesystem::create_directories(home);
+  const mawarin::harness::TempFolder home_folder("mawarin-probe");
+  const std::filesystem::path home = home_folder.Path();
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
 
@@ -210,7 +211,5 @@ int main(int argc, char** argv) {
   mawarin::PlayMode(true, seconds, startup_ms);
   mawarin::Finalize();
   mawarin::StopRuntime();
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
   return 0;
 }

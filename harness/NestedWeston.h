@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "harness/ChildProcess.h"
 #include "harness/ScreenImage.h"
+#include "harness/TempFolder.h"
 #include "harness/VirtualDisplay.h"
 #include "harness/XTools.h"
 
@@ -55,7 +57,7 @@ class NestedWeston {
   std::string error_;
   Box output_;
   std::unique_ptr<VirtualDisplay> display_;
-  std::filesystem::path runtime_folder_;
+  std::optional<TempFolder> runtime_folder_;
   std::string socket_ = "wayland-mawarin";
   ChildProcess compositor_;
 };

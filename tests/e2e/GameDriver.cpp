@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "harness/ChildProcess.h"
+#include "harness/TempFolder.h"
 #include "harness/VirtualDisplay.h"
 #include "harness/WaitUntil.h"
 #include "harness/XClient.h"
@@ -85,9 +86,8 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
   const double ratio = ratio_text.empty() ? 1.0 : std::atof(ratio_text.c_str());
   std::printf("screen ratio %g\n", ratio);
   fs::create_directories(artifacts);
-  std::string home_pattern = (fs::temp_directory_path() / "mawarin-e2e-XXXXXX").string();
-  if (mkdtemp(home_pattern.data()) == nullptr) return 2;
-  const fs::path home = home_pattern;
+  const harness::TempFolder home_folder("mawarin-e2e");
+  const fs::path home = home_folder.Path();
   const fs::path config = home / "config";
 
   GameScreen screen(resources_folder, ratio);
@@ -191,8 +191,6 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
   const std::string bytes = test::ReadBytes(config / "まわりんの設定").value_or("");
   Check(bytes == std::string("001") + record_digits + "1", "the settings file holds \"" + bytes + "\"");
 
-  std::error_code ignored;
-  fs::remove_all(home, ignored);
   return FailedChecks() == 0 ? 0 : 1;
 }
 

@@ -23,6 +23,7 @@
 
 #include "harness/ChildProcess.h"
 #include "harness/ScreenImage.h"
+#include "harness/TempFolder.h"
 #include "harness/VirtualDisplay.h"
 #include "harness/WaitUntil.h"
 #include "harness/XClient.h"
@@ -133,9 +134,8 @@ void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
 
 int Drive(const std::string& cmake, const std::string& build, const fs::path& artifacts) {
   fs::create_directories(artifacts);
-  std::string scratch_pattern = (fs::temp_directory_path() / "mawarin-install-XXXXXX").string();
-  if (mkdtemp(scratch_pattern.data()) == nullptr) return 2;
-  const fs::path scratch = scratch_pattern;
+  const harness::TempFolder scratch_folder("mawarin-install");
+  const fs::path scratch = scratch_folder.Path();
 
   const fs::path prefix = scratch / "first place";
   Check(RunToEnd({cmake, "--install", build, "--prefix", prefix.string()}, artifacts / "install.txt"),
@@ -148,8 +148,6 @@ int Drive(const std::string& cmake, const std::string& build, const fs::path& ar
   fs::rename(prefix, moved);
   if (FailedChecks() == 0) RunFromElsewhere(moved, artifacts);
 
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
   return FailedChecks() == 0 ? 0 : 1;
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/TempFolder.h"
 #include "kit/ApplPreferences.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/Files.h"
@@ -215,9 +216,9 @@ class TracedSave {
 
   static std::string Unavailable() {
     if (FindProgram("strace").empty()) return "strace is not installed";
-    const fs::path out = fs::temp_directory_path() / ("mawarin-strace-probe-" + std::to_string(::getpid()));
-    const Outcome o = RunProgram({FindProgram("strace"), "-qq", "-o", "/dev/null", FindProgram("true")}, {}, out);
-    fs::remove(out);
+    const harness::TempFolder scratch("mawarin-strace-probe");
+    const Outcome o =
+        RunProgram({FindProgram("strace"), "-qq", "-o", "/dev/null", FindProgram("true")}, {}, scratch.Path() / "out");
     if (!o.exited || o.code != 0) return "strace cannot trace here: " + o.output;
     return {};
   }

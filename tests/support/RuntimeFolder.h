@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "tests/support/TempFolder.h"
+#include "harness/TempFolder.h"
 
 namespace mawarin::test {
 
@@ -15,7 +15,7 @@ class RuntimeFolder {
  public:
   RuntimeFolder() {
     if (std::getenv("XDG_RUNTIME_DIR") != nullptr) return;
-    folder_.emplace("mawarin-runtime");  // mkdtemp makes it private to the user, as a session's is
+    folder_.emplace("mawarin-runtime");  // private to the user, as a session's is
     ::setenv("XDG_RUNTIME_DIR", folder_->Path().c_str(), 1);
   }
   ~RuntimeFolder() {
@@ -25,7 +25,7 @@ class RuntimeFolder {
   RuntimeFolder& operator=(const RuntimeFolder&) = delete;
 
  private:
-  std::optional<TempFolder> folder_;
+  std::optional<harness::TempFolder> folder_;
 };
 
 }  // namespace mawarin::test

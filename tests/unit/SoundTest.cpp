@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "harness/TempFolder.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundSeams.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/WavFile.h"
 
 namespace mawarin {
 namespace {
 
 TEST(Sound, OpensPlainPcmWavFilesOnly) {
-  test::TempFolder folder;
+  harness::TempFolder folder;
   Ref<Sound> sound = Sound::Open(folder.Write("Hit.wav", test::WavBytes(16)));
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->Name(), "Hit.wav");
@@ -35,7 +35,7 @@ TEST(Sound, VolumeIsKeptWithinZeroToHundred) {
 
 TEST(Sound, PlayingWithoutAnAudioDeviceReturnsAndCanRepeat) {
   // The test machines have no audio device: the player must neither block nor fail there.
-  test::TempFolder folder;
+  harness::TempFolder folder;
   Ref<Sound> sound = Sound::Open(folder.Write("s.wav", test::WavBytes(16)));
   ASSERT_TRUE(sound);
   sound->SetVolume(40);
