@@ -18,8 +18,8 @@ TEST(DisplayLoss, TheProgramSavesAsTheQuitItemDoesAndEndsAsThePluginWould) {
     SCOPED_TRACE(plugin);
     test::TempConfigHome home;
     const test::Outcome o =
-        test::RunProgram({MAWARIN_GAME_CHILD, "40", "2", "--lose-display", plugin},
-                            {"QT_QPA_PLATFORM=offscreen"}, home.Home() / "game.out");
+        test::RunProgram({MAWARIN_GAME_CHILD, "40", "2", "--lose-display", plugin}, {{"QT_QPA_PLATFORM", "offscreen"}},
+                         home.Home() / "game.out");
     EXPECT_TRUE(o.exited) << "no crash: " << o.output;
     EXPECT_EQ(o.code, 1) << o.output;
     EXPECT_EQ(test::ReadBytes(home.Config() / "まわりんの設定"), "00C0001") << o.output;

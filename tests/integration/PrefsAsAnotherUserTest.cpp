@@ -55,9 +55,11 @@ class AsAnotherUser : public testing::Test {
     return test::RunProgram(
         {test::FindProgram("setpriv"), "--reuid=" + u, "--regid=" + g, "--clear-groups", "--", MAWARIN_GAME_CHILD,
          std::to_string(kTicks), std::to_string(volume_item)},
-        {"HOME=" + home_.Home().string(), "XDG_CONFIG_HOME=" + config_.string(),
-         "XDG_RUNTIME_DIR=" + (home_.Home() / "runtime").string(), "QT_QPA_PLATFORM=offscreen",
-         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+        {{"HOME", home_.Home().string()},
+         {"XDG_CONFIG_HOME", config_.string()},
+         {"XDG_RUNTIME_DIR", (home_.Home() / "runtime").string()},
+         {"QT_QPA_PLATFORM", "offscreen"},
+         {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}},
         output_);
   }
 

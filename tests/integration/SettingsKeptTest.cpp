@@ -53,7 +53,7 @@ class SettingsFolder : public testing::Test {
     }
     argv.insert(argv.end(), {MAWARIN_GAME_CHILD, std::to_string(kTicks), std::to_string(kVolumeItem)});
     // LeakSanitizer cannot work under a tracer.
-    return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "QT_QPA_PLATFORM=offscreen"},
+    return RunProgram(argv, {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}, {"QT_QPA_PLATFORM", "offscreen"}},
                       home_.Home() / "game.out");
   }
 
