@@ -17,7 +17,7 @@
 
 namespace mawarin::test {
 
-// Programs that a test runs to their end as child processes: the program's own helpers, strace,
+// Programs that a test runs to their end as child processes: those of tests/programs, strace,
 // mount, setpriv.
 
 using harness::FindProgram;
