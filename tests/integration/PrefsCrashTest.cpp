@@ -576,9 +576,9 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
   }
 }
 
-// Regression: on a filesystem without attributes, a failed lookup of the shadow's companion during
-// the exchange was taken for "no companion": the file was committed without its codes, and the
-// next start took it for another program's and saved the defaults under the name "_1".
+// On a filesystem without attributes, a lookup of the shadow's companion that fails during the
+// exchange is never taken for "no companion": a file committed without its codes would be taken
+// for another program's at the next start, and the defaults saved under the name "_1".
 TEST_F(PrefsCrashTest, CompanionThatCannotBeLookedUpIsNeverTakenForNone) {
   if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
     GTEST_SKIP() << why;
@@ -616,8 +616,8 @@ TEST_F(PrefsCrashTest, CompanionThatCannotBeLookedUpIsNeverTakenForNone) {
   }
 }
 
-// Regression: where the filesystem keeps no locks (a network folder without a lock service), the
-// old contents that each save swapped out were left in the temporary folder, one more each time.
+// Where the filesystem keeps no locks (a network folder without a lock service), each save still
+// removes the old contents it swapped out: none pile up in the temporary folder.
 TEST_F(PrefsCrashTest, WithoutLocksASaveStillRemovesTheOldContentsItSwappedOut) {
   if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
   TracedSave save(*place_, scratch_);
@@ -642,10 +642,10 @@ harness::ChildProcess StartTracedSave(const fs::path& config, const std::string&
   return test::StartProgram(argv, {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}}, output);
 }
 
-// Regression: where the codes live in companion files, a save removed the old contents it had
-// swapped out by name, and their companion only after: a second save that had taken the freed
-// name by then lost its new companion to the first, and committed the file without its codes.
-// Forced delays (strace) hold the first save there and the second just before its exchange.
+// Where the codes live in companion files, a save that removes the old contents it swapped out
+// never takes another save's companion with them: a second save that has taken the freed name
+// meanwhile keeps its new companion and commits the file with its codes. Forced delays (strace)
+// hold the first save before it removes the old companion and the second just before its exchange.
 TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
     GTEST_SKIP() << why;
@@ -690,8 +690,8 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacType(), "PREF");
 }
 
-// Regression: many copies of the game quitting at once all chose the same free shadow name, and
-// all but one failed to make it and lost their settings. Each must save whole, one after another.
+// Many copies of the game quitting at once each save whole, one after another: no two of them
+// settle on the same free shadow name.
 TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   test::TempConfigHome home;
   const fs::path config = home.Config();
@@ -749,7 +749,7 @@ TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   EXPECT_EQ(Leftovers(config), std::vector<std::string>{});
 }
 
-// Regression: a write cut short must be carried on, not taken for the whole.
+// A write cut short is carried on, never taken for the whole.
 TEST_F(PrefsCrashTest, ShortWriteIsCarriedOnAndAFailureLeavesTheOldFile) {
   SaveOld(kOldData);
   const fs::path config = home_.Config();
