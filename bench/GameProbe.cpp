@@ -12,15 +12,14 @@
 //
 //   game_probe [seconds-per-mode]
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,9 @@
 #include "game/GamePanelR.h"
 #include "game/MainWindow.h"
 #include "game/Startup.h"
+#include "harness/ChildProcess.h"
+#include "harness/PrivateAudioServer.h"
+#include "harness/TempFolder.h"
 #include "kit/PeriodicTimer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/windows/Runtime.h"
@@ -35,9 +37,6 @@
 #include "platform/windows/WindowsSeams.h"
 #include "platform/clock/Timer.h"
 #include "platform/windows/Window.h"
-#include "tests/harness/PrivateAudioServer.h"
-
-extern char** environ;
 
 namespace mawarin {
 namespace {
@@ -158,27 +157,20 @@ int StartupChild(int argc, char** argv) {
   return 0;
 }
 
-double MeasureStartupMs(const char* self) {
-  int out[2];
-  if (pipe(out) != 0) return -1.0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* child_argv[] = {const_cast<char*>(self), const_cast<char*>("--startup-child"), nullptr};
+double MeasureStartupMs(const std::string& self, const std::filesystem::path& folder) {
+  const std::filesystem::path report = folder / "startup.txt";
   const double spawned = Microseconds();
-  pid_t pid = 0;
-  const int spawn_error = posix_spawn(&pid, self, &actions, nullptr, child_argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawn_error != 0) return -1.0;
-  char buffer[64] = {};
-  const ssize_t got = read(out[0], buffer, sizeof buffer - 1);
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got <= 0) return -1.0;
-  return (std::atof(buffer) - spawned) / 1000.0;
+  harness::ChildProcess child({.arguments = {self, "--startup-child"}, .output = report});
+  if (child.Pid() == 0) return -1.0;
+  child.Wait();
+  // Its one line of figures, among whatever it wrote on stderr.
+  std::ifstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    char* end = nullptr;
+    const double painted = std::strtod(line.c_str(), &end);
+    if (end != line.c_str() && *end == '\0') return (painted - spawned) / 1000.0;
+  }
+  return -1.0;
 }
 
 }  // namespace
@@ -187,8 +179,8 @@ double MeasureStartupMs(const char* self) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The probe plays in a settings folder of its own, so the player's record stays as it is.
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / ("mawarin-probe-" + std::to_string(getpid()));
-  std::filesystem::create_directories(home);
+  const mawarin::harness::TempFolder home_folder("mawarin-probe");
+  const std::filesystem::path home = home_folder.Path();
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
 
@@ -203,14 +195,12 @@ int main(int argc, char** argv) {
     for (const auto& [name, value] : audio.Environment()) setenv(name.c_str(), value.c_str(), 1);
   }
   std::fprintf(stderr, "  (sounds: %s)\n", audio.Ok() ? "into a private audio server" : audio.Error().c_str());
-  const double startup_ms = mawarin::MeasureStartupMs("/proc/self/exe");
+  const double startup_ms = mawarin::MeasureStartupMs("/proc/self/exe", home);
   mawarin::StartRuntime(argc, argv);
   mawarin::Startup();
   mawarin::PlayMode(false, seconds, startup_ms);
   mawarin::PlayMode(true, seconds, startup_ms);
   mawarin::Finalize();
   mawarin::StopRuntime();
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
   return 0;
 }

@@ -9,10 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "harness/TempFolder.h"
+#include "harness/WavBytes.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
 #include "platform/windows/Runtime.h"
@@ -63,24 +63,10 @@ void OneBitMaskCopy(benchmark::State& state) {
 }
 BENCHMARK(OneBitMaskCopy)->Unit(benchmark::kMicrosecond);
 
-// A mono 16-bit PCM WAV file of a tenth of a second.
-std::string WriteWav() {
-  const std::string path = (std::filesystem::temp_directory_path() / "mawarin-kit-bench.wav").string();
-  auto u32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
-  };
-  const std::uint32_t bytes = 1600;
-  std::ofstream(path, std::ios::binary) << "RIFF" << u32(36 + bytes) << "WAVEfmt " << u32(16)
-                                        << std::string("\x01\x00\x01\x00", 4) << u32(8000) << u32(16000)
-                                        << std::string("\x02\x00\x10\x00", 4) << "data" << u32(bytes)
-                                        << std::string(bytes, '\0');
-  return path;
-}
-
 void PlaySound(benchmark::State& state) {
-  const std::string path = WriteWav();
-  const Ref<Sound> sound = Sound::Open(path);
+  // A mono 16-bit file of a tenth of a second.
+  const harness::TempFolder folder("mawarin-kit-bench");
+  const Ref<Sound> sound = Sound::Open(folder.Write("sound.wav", harness::wav::ShortMono(16, 1, 800)));
   if (!sound) {
     state.SkipWithError("the WAV file did not load");
     return;
@@ -89,7 +75,6 @@ void PlaySound(benchmark::State& state) {
     sound->SetVolume(50);
     sound->Play();
   }
-  std::filesystem::remove(path);
 }
 BENCHMARK(PlaySound)->Unit(benchmark::kMicrosecond);
 

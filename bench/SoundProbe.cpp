@@ -29,15 +29,16 @@
 #include <string>
 #include <vector>
 
+#include "harness/PrivateAudioServer.h"
+#include "harness/SoundMatcher.h"
+#include "harness/TempFolder.h"
+#include "harness/WaitUntil.h"
 #include "kit/PeriodicTimer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/windows/Runtime.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundSeams.h"
 #include "platform/clock/Timer.h"
-#include "tests/harness/PrivateAudioServer.h"
-#include "tests/harness/SoundMatcher.h"
-#include "tests/harness/WaitUntil.h"
 
 namespace mawarin {
 namespace {
@@ -259,7 +260,8 @@ int Probe(const PrivateAudioServer& server, const fs::path& work, int repeats) {
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  const fs::path work = fs::temp_directory_path() / ("mawarin-sound-probe-" + std::to_string(getpid()));
+  const mawarin::harness::TempFolder work_folder("mawarin-sound-probe");
+  const fs::path work = work_folder.Path();
   int status = 1;
   {
     // The server outlives the program's output stream, which closes with the runtime.
@@ -274,7 +276,5 @@ int main(int argc, char** argv) {
       mawarin::StopRuntime();
     }
   }
-  std::error_code ignored;
-  fs::remove_all(work, ignored);
   return status;
 }

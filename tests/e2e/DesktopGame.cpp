@@ -1,12 +1,10 @@
 #include "tests/e2e/DesktopGame.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::e2e {
 namespace {
@@ -17,12 +15,6 @@ using namespace std::chrono_literals;
 // Text on the light menus: black when the item is enabled, grey when it is not.
 constexpr int kInk = 215;
 constexpr int kEnabledInk = 100;
-
-fs::path MakeHome() {
-  std::string pattern = (fs::temp_directory_path() / "mawarin-desktop-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
 
 // Runs of columns (or rows) that hold ink, joined across gaps up to `gap`; each as [begin, end).
 std::vector<std::pair<int, int>> Runs(const std::vector<bool>& inked, int gap) {
@@ -41,7 +33,7 @@ std::vector<std::pair<int, int>> Runs(const std::vector<bool>& inked, int gap) {
 }  // namespace
 
 DesktopGame::DesktopGame(Options options)
-    : home_(MakeHome()), artifacts_(fs::path(MAWARIN_E2E_ARTIFACTS) / options.name), ratio_(options.ratio) {
+    : home_("mawarin-desktop"), artifacts_(fs::path(MAWARIN_E2E_ARTIFACTS) / options.name), ratio_(options.ratio) {
   fs::create_directories(artifacts_);
   display_ = std::make_unique<harness::VirtualDisplay>(harness::VirtualDisplay::Options{
       .width = options.width, .height = options.height, .window_manager = options.window_manager,
@@ -54,8 +46,8 @@ DesktopGame::DesktopGame(Options options)
   tools_ = std::make_unique<harness::XTools>(display_->Environment());
   std::map<std::string, std::string> environment = display_->Environment();
   environment.merge(options.environment);
-  environment["HOME"] = home_.string();
-  environment["XDG_CONFIG_HOME"] = (home_ / "config").string();
+  environment["HOME"] = home_.Path().string();
+  environment["XDG_CONFIG_HOME"] = (home_.Path() / "config").string();
   if (ratio_ != 1.0) {
     std::ostringstream ratio;
     ratio << ratio_;
@@ -92,8 +84,6 @@ DesktopGame::~DesktopGame() {
   program_.Stop();
   x_.reset();
   display_.reset();
-  std::error_code ignored;
-  fs::remove_all(home_, ignored);
 }
 
 WindowId DesktopGame::WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {

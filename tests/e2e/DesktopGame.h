@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenImage.h"
-#include "tests/harness/VirtualDisplay.h"
-#include "tests/harness/XClient.h"
-#include "tests/harness/XTools.h"
+#include "harness/ChildProcess.h"
+#include "harness/ScreenImage.h"
+#include "harness/TempFolder.h"
+#include "harness/VirtualDisplay.h"
+#include "harness/XClient.h"
+#include "harness/XTools.h"
 
 namespace mawarin::e2e {
 
@@ -69,7 +70,7 @@ class DesktopGame {
   WindowId Game() const { return game_; }
   // A length of the program's logical pixels in the screen's pixels.
   int Device(int logical) const;
-  std::filesystem::path SettingsFile() const { return home_ / "config" / "まわりんの設定"; }
+  std::filesystem::path SettingsFile() const { return home_.Path() / "config" / "まわりんの設定"; }
   std::filesystem::path Artifact(const std::string& file) const { return artifacts_ / file; }
 
   // The window of that title once it is on the screen; 0 when it did not come within the limit.
@@ -117,7 +118,7 @@ class DesktopGame {
   void RecordWhyNoWindow();
 
   std::string error_;
-  std::filesystem::path home_;
+  harness::TempFolder home_;
   std::filesystem::path artifacts_;
   std::unique_ptr<harness::VirtualDisplay> display_;
   std::unique_ptr<XClient> x_;

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "harness/WaitUntil.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/TextOnScreen.h"
-#include "tests/harness/WaitUntil.h"
 
 namespace mawarin::e2e {
 namespace {

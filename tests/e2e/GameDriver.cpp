@@ -26,18 +26,20 @@
 #include <string>
 #include <thread>
 
+#include "harness/ChildProcess.h"
+#include "harness/TempFolder.h"
+#include "harness/VirtualDisplay.h"
+#include "harness/WaitUntil.h"
+#include "harness/XClient.h"
+#include "harness/XTools.h"
 #include "platform/pictures/MouseCursor.h"
 #include "platform/pictures/Picture.h"
 #include "platform/windows/Runtime.h"
 #include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ProgramWindow.h"
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/VirtualDisplay.h"
-#include "tests/harness/WaitUntil.h"
-#include "tests/harness/XClient.h"
-#include "tests/harness/XTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/RuntimeFolder.h"
 
 namespace mawarin {
 namespace {
@@ -84,9 +86,8 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
   const double ratio = ratio_text.empty() ? 1.0 : std::atof(ratio_text.c_str());
   std::printf("screen ratio %g\n", ratio);
   fs::create_directories(artifacts);
-  std::string home_pattern = (fs::temp_directory_path() / "mawarin-e2e-XXXXXX").string();
-  if (mkdtemp(home_pattern.data()) == nullptr) return 2;
-  const fs::path home = home_pattern;
+  const harness::TempFolder home_folder("mawarin-e2e");
+  const fs::path home = home_folder.Path();
   const fs::path config = home / "config";
 
   GameScreen screen(resources_folder, ratio);
@@ -190,8 +191,6 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
   const std::string bytes = test::ReadBytes(config / "まわりんの設定").value_or("");
   Check(bytes == std::string("001") + record_digits + "1", "the settings file holds \"" + bytes + "\"");
 
-  std::error_code ignored;
-  fs::remove_all(home, ignored);
   return FailedChecks() == 0 ? 0 : 1;
 }
 
@@ -217,6 +216,7 @@ int main(int argc, char** argv) {
   // pictures it reads the screen against come out as the program makes them.
   const std::string ratio = std::getenv("QT_SCALE_FACTOR") != nullptr ? std::getenv("QT_SCALE_FACTOR") : "";
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const mawarin::test::RuntimeFolder runtime;
   mawarin::StartRuntime(argc, argv);
   const int result = mawarin::Drive(window_manager, display_dies, args[0], args[1], args[2], ratio);
   mawarin::StopRuntime();

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScreenImage.h"
 #include "platform/pictures/Picture.h"
-#include "tests/harness/ScreenImage.h"
 
 namespace mawarin::e2e {
 

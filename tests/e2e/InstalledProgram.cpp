@@ -21,6 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "harness/ChildProcess.h"
+#include "harness/ScreenImage.h"
+#include "harness/TempFolder.h"
+#include "harness/VirtualDisplay.h"
+#include "harness/WaitUntil.h"
+#include "harness/XClient.h"
+#include "harness/XTools.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
 #include "platform/windows/Runtime.h"
@@ -28,13 +35,8 @@
 #include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/e2e/ProgramWindow.h"
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenImage.h"
-#include "tests/harness/VirtualDisplay.h"
-#include "tests/harness/WaitUntil.h"
-#include "tests/harness/XClient.h"
-#include "tests/harness/XTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/RuntimeFolder.h"
 
 namespace mawarin {
 namespace {
@@ -132,9 +134,8 @@ void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
 
 int Drive(const std::string& cmake, const std::string& build, const fs::path& artifacts) {
   fs::create_directories(artifacts);
-  std::string scratch_pattern = (fs::temp_directory_path() / "mawarin-install-XXXXXX").string();
-  if (mkdtemp(scratch_pattern.data()) == nullptr) return 2;
-  const fs::path scratch = scratch_pattern;
+  const harness::TempFolder scratch_folder("mawarin-install");
+  const fs::path scratch = scratch_folder.Path();
 
   const fs::path prefix = scratch / "first place";
   Check(RunToEnd({cmake, "--install", build, "--prefix", prefix.string()}, artifacts / "install.txt"),
@@ -147,8 +148,6 @@ int Drive(const std::string& cmake, const std::string& build, const fs::path& ar
   fs::rename(prefix, moved);
   if (FailedChecks() == 0) RunFromElsewhere(moved, artifacts);
 
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
   return FailedChecks() == 0 ? 0 : 1;
 }
 
@@ -163,6 +162,7 @@ int main(int argc, char** argv) {
   // The driver reads pictures offscreen; the program it starts gets the real display.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("QT_SCALE_FACTOR");
+  const mawarin::test::RuntimeFolder runtime;
   mawarin::StartRuntime(argc, argv);
   const int result = mawarin::Drive(argv[1], argv[2], argv[3]);
   mawarin::StopRuntime();

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <functional>
 
+#include "harness/WaitUntil.h"
 #include "tests/e2e/GameScreen.h"
-#include "tests/harness/WaitUntil.h"
 
 namespace mawarin::e2e {
 

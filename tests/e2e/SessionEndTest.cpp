@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/WaitUntil.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
-#include "tests/harness/WaitUntil.h"
 #include "tests/support/Files.h"
 
 namespace mawarin::e2e {

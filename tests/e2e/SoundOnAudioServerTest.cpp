@@ -30,15 +30,16 @@
 #include <thread>
 #include <vector>
 
+#include "harness/PrivateAudioServer.h"
+#include "harness/SoundMatcher.h"
+#include "harness/TempFolder.h"
+#include "harness/WaitUntil.h"
 #include "kit/SoundPlayer.h"
 #include "platform/clock/Microseconds.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundSeams.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
-#include "tests/harness/PrivateAudioServer.h"
-#include "tests/harness/SoundMatcher.h"
-#include "tests/harness/WaitUntil.h"
 
 namespace mawarin {
 namespace {
@@ -97,12 +98,6 @@ std::string Describe(const std::vector<Found>& found) {
   return out.str();
 }
 
-fs::path MakeTempFolder(const std::string& what) {
-  std::string pattern = (fs::temp_directory_path() / ("mawarin-" + what + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
-
 // The recording from a given sample on, and what it holds.
 class Listener {
  public:
@@ -137,16 +132,15 @@ class Listener {
 class SoundPathTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = MakeTempFolder("sound-path");
-    server_ = std::make_unique<PrivateAudioServer>(folder_);
+    folder_.emplace("mawarin-sound-path");
+    server_ = std::make_unique<PrivateAudioServer>(folder_->Path());
     // The stream opens at the first sound this process loads, on the server named here.
     for (const auto& [name, value] : server_->Environment()) setenv(name.c_str(), value.c_str(), 1);
     setenv("PULSE_LATENCY_MSEC", kLongServerBuffer, 1);
   }
   static void TearDownTestSuite() {
     server_.reset();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    folder_.reset();
   }
 
   void SetUp() override {
@@ -160,7 +154,7 @@ class SoundPathTest : public testing::Test {
 
   void StartListening() {
     listener_.reset();
-    listener_ = std::make_unique<Listener>(*server_, folder_ / "monitor.raw");
+    listener_ = std::make_unique<Listener>(*server_, folder_->Path() / "monitor.raw");
     ASSERT_TRUE(listener_->Ok());
     ASSERT_TRUE(WaitUntil([] { return seams::CurrentSoundOutput().open; }, 30s)) << "the output did not open";
     // A stream that has just opened takes a moment before it flows: wait until a click comes through.
@@ -209,7 +203,7 @@ class SoundPathTest : public testing::Test {
     return found;
   }
 
-  static fs::path folder_;
+  static std::optional<harness::TempFolder> folder_;
   static std::unique_ptr<PrivateAudioServer> server_;
   std::map<std::string, Ref<Sound>> sounds_;
   std::unique_ptr<Listener> listener_;
@@ -217,7 +211,7 @@ class SoundPathTest : public testing::Test {
   double last_call_us_ = 0.0;
 };
 
-fs::path SoundPathTest::folder_;
+std::optional<harness::TempFolder> SoundPathTest::folder_;
 std::unique_ptr<PrivateAudioServer> SoundPathTest::server_;
 
 TEST_F(SoundPathTest, EveryEffectQueuedForATickOrPlayedAtOnceIsHeardWholeAtFullVolume) {
@@ -402,15 +396,11 @@ TEST_F(SoundPathTest, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndSoundComesBac
 
 class ProgramTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = MakeTempFolder("sound-program");
-    ASSERT_FALSE(folder_.empty());
-  }
   void TearDown() override {
     std::error_code ignored;
     if (HasFailure() && game_) {
       // The server's logs and the recording stay beside the program's own output.
-      for (const auto& entry : fs::directory_iterator(folder_, ignored)) {
+      for (const auto& entry : fs::directory_iterator(folder_.Path(), ignored)) {
         const std::string file = entry.path().filename().string();
         if (file.starts_with("server-") || file == "monitor.raw") {
           fs::copy_file(entry.path(), game_->Artifact(file), fs::copy_options::overwrite_existing, ignored);
@@ -418,7 +408,6 @@ class ProgramTest : public testing::Test {
       }
     }
     game_.reset();
-    fs::remove_all(folder_, ignored);
   }
 
   // Starts the program, its sounds going where `audio` says.
@@ -501,14 +490,14 @@ class ProgramTest : public testing::Test {
     return SoundMatcher(GameSounds()).Find(listener.From(first));
   }
 
-  fs::path folder_;
+  const harness::TempFolder folder_{"mawarin-sound-program"};
   std::unique_ptr<e2e::DesktopGame> game_;
 };
 
 TEST_F(ProgramTest, AGameAndTheVolumeSamplesAreHeardWholeOnOneStream) {
-  PrivateAudioServer server(folder_);
+  PrivateAudioServer server(folder_.Path());
   ASSERT_TRUE(server.Ok()) << server.Error();
-  Listener listener(server, folder_ / "monitor.raw");
+  Listener listener(server, folder_.Path() / "monitor.raw");
   ASSERT_TRUE(listener.Ok());
   std::map<std::string, std::string> audio = server.Environment();
   audio["PULSE_LATENCY_MSEC"] = kLongServerBuffer;
@@ -568,12 +557,12 @@ TEST_F(ProgramTest, AGameAndTheVolumeSamplesAreHeardWholeOnOneStream) {
 }
 
 TEST_F(ProgramTest, WithoutAnAudioServerTheGamePlaysSilentAndSaysSoOnce) {
-  fs::create_directories(folder_ / "runtime");
-  fs::permissions(folder_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-  std::ofstream(folder_ / "client.conf") << "autospawn = no\n";
-  StartProgram({{"XDG_RUNTIME_DIR", (folder_ / "runtime").string()},
-                {"PULSE_SERVER", "unix:" + (folder_ / "no-server").string()},
-                {"PULSE_CLIENTCONFIG", (folder_ / "client.conf").string()}});
+  fs::create_directories(folder_.Path() / "runtime");
+  fs::permissions(folder_.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  std::ofstream(folder_.Path() / "client.conf") << "autospawn = no\n";
+  StartProgram({{"XDG_RUNTIME_DIR", (folder_.Path() / "runtime").string()},
+                {"PULSE_SERVER", "unix:" + (folder_.Path() / "no-server").string()},
+                {"PULSE_CLIENTCONFIG", (folder_.Path() / "client.conf").string()}});
   // Each choice plays the volume sample into nothing.
   ChooseVolume(3, 0);
   ChooseVolume(9, 3);
@@ -591,7 +580,7 @@ TEST_F(ProgramTest, WithoutAnAudioServerTheGamePlaysSilentAndSaysSoOnce) {
 }
 
 TEST_F(ProgramTest, TheAudioServerGoingAwayAndComingBackStopsNeitherTheGameNorItsSound) {
-  PrivateAudioServer server(folder_);
+  PrivateAudioServer server(folder_.Path());
   ASSERT_TRUE(server.Ok()) << server.Error();
   std::map<std::string, std::string> audio = server.Environment();
   audio["PULSE_LATENCY_MSEC"] = kLongServerBuffer;
@@ -611,7 +600,7 @@ TEST_F(ProgramTest, TheAudioServerGoingAwayAndComingBackStopsNeitherTheGameNorIt
   ASSERT_TRUE(game_->Program().Running()) << "the program ended with the server";
 
   ASSERT_TRUE(server.Restart()) << server.Error();
-  Listener listener(server, folder_ / "monitor.raw");
+  Listener listener(server, folder_.Path() / "monitor.raw");
   ASSERT_TRUE(listener.Ok());
   EXPECT_TRUE(WaitUntil([&] { return server.SinkInputCount() == 1; }, 30s)) << "the program did not come back";
   // Play on (starting a new game when one ends) until a stop is heard whole.

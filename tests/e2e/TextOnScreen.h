@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/harness/ScreenImage.h"
+#include "harness/ScreenImage.h"
 
 namespace mawarin::e2e {
 

@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
+#include "harness/WaitUntil.h"
 #include "tests/e2e/ScreenWaits.h"
 #include "tests/e2e/WaylandGame.h"
-#include "tests/harness/WaitUntil.h"
 
 namespace mawarin::e2e {
 namespace {

@@ -1,12 +1,10 @@
 #include "tests/e2e/WaylandGame.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::e2e {
 namespace {
@@ -21,12 +19,6 @@ constexpr int kPanelHeight = 32;
 constexpr int kTitleBarHeight = 30;
 constexpr int kFrameSide = 3;
 constexpr int kMaximiseFromRight = 40;
-
-fs::path MakeHome() {
-  std::string pattern = (fs::temp_directory_path() / "mawarin-wayland-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
 
 // The box around the pixels of `now` that differ from `before`, leaving out `except` and
 // whatever lies above `from_y`: the rows and columns with at least `least` of them, so that a
@@ -68,7 +60,9 @@ bool SameBox(const Box& a, const Box& b) {
 }  // namespace
 
 WaylandGame::WaylandGame(Options options)
-    : home_(MakeHome()), artifacts_(fs::path(MAWARIN_E2E_ARTIFACTS) / options.name), screen_(MAWARIN_RESOURCES_DIR) {
+    : home_("mawarin-wayland"),
+      artifacts_(fs::path(MAWARIN_E2E_ARTIFACTS) / options.name),
+      screen_(MAWARIN_RESOURCES_DIR) {
   fs::create_directories(artifacts_);
   weston_ = std::make_unique<harness::NestedWeston>(harness::NestedWeston::Options{.log_folder = artifacts_});
   if (!weston_->Ok()) {
@@ -84,8 +78,8 @@ WaylandGame::WaylandGame(Options options)
   } else {
     unset.push_back("DISPLAY");
   }
-  environment["HOME"] = home_.string();
-  environment["XDG_CONFIG_HOME"] = (home_ / "config").string();
+  environment["HOME"] = home_.Path().string();
+  environment["XDG_CONFIG_HOME"] = (home_.Path() / "config").string();
   fs::remove(artifacts_ / "program.log");  // this run's output only
   program_ = harness::ChildProcess({.arguments = {MAWARIN_PROGRAM},
                                     .environment = environment,
@@ -107,8 +101,6 @@ WaylandGame::~WaylandGame() {
   program_.Stop();
   x_.reset();
   weston_.reset();
-  std::error_code ignored;
-  fs::remove_all(home_, ignored);
 }
 
 std::optional<Box> WaylandGame::FindContent(std::chrono::milliseconds limit) {

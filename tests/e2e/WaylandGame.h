@@ -15,12 +15,13 @@
 #include <optional>
 #include <string>
 
+#include "harness/ChildProcess.h"
+#include "harness/NestedWeston.h"
+#include "harness/TempFolder.h"
+#include "harness/XClient.h"
+#include "harness/XTools.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/NestedWeston.h"
-#include "tests/harness/XClient.h"
-#include "tests/harness/XTools.h"
 
 namespace mawarin::e2e {
 
@@ -45,7 +46,7 @@ class WaylandGame {
   harness::XTools& Tools() { return *tools_; }
   harness::ChildProcess& Program() { return program_; }
   GameScreen& Screen() { return screen_; }
-  std::filesystem::path SettingsFile() const { return home_ / "config" / "まわりんの設定"; }
+  std::filesystem::path SettingsFile() const { return home_.Path() / "config" / "まわりんの設定"; }
   std::filesystem::path Artifact(const std::string& file) const { return artifacts_ / file; }
 
   // Where the game's content shows on the compositor's output now (it moves when the window is
@@ -76,7 +77,7 @@ class WaylandGame {
 
  private:
   std::string error_;
-  std::filesystem::path home_;
+  harness::TempFolder home_;
   std::filesystem::path artifacts_;
   std::unique_ptr<harness::NestedWeston> weston_;
   std::unique_ptr<XClient> x_;

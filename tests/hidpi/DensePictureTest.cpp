@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "harness/TempFolder.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
 #include "platform/pictures/PicturesSeams.h"
 #include "tests/hidpi/ScreenRatio.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/TempFolder.h"
 
 namespace mawarin {
 namespace {
@@ -79,7 +79,7 @@ class TwinFiles : public testing::Test {
   std::string Path(const std::string& name) const { return folder_.File(name); }
 
  private:
-  test::TempFolder folder_;
+  harness::TempFolder folder_;
 };
 
 TEST(DensePictures, AreMadeAtTheScreensRatioExceptMasks) {

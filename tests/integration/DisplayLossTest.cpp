@@ -9,17 +9,17 @@
 namespace mawarin {
 namespace {
 
-// Regression: when the display went away (the X server killed, the Wayland compositor gone), Qt's
-// platform plugin ended the program from inside: exit(1) on X11, whose teardown then crashed, and
-// _exit(1) on Wayland, from a thread of its own. Either way a volume chosen in that session, and
-// a record beaten, were lost. The game child loses its display as the plugins report it.
+// When the display goes away (the X server killed, the Wayland compositor gone), the program saves
+// as the Quit item does, keeping a volume chosen and a record beaten in that session, and ends with
+// the status Qt's platform plugin gives: exit(1) on X11, whose teardown would crash, and _exit(1)
+// on Wayland, from a thread of its own. The game child loses its display as the plugins report it.
 TEST(DisplayLoss, TheProgramSavesAsTheQuitItemDoesAndEndsAsThePluginWould) {
   for (const char* plugin : {"x11", "wayland"}) {
     SCOPED_TRACE(plugin);
     test::TempConfigHome home;
     const test::Outcome o =
-        test::RunProgram({MAWARIN_GAME_CHILD, "40", "2", "--lose-display", plugin},
-                            {"QT_QPA_PLATFORM=offscreen"}, home.Home() / "game.out");
+        test::RunProgram({MAWARIN_GAME_CHILD, "40", "2", "--lose-display", plugin}, {{"QT_QPA_PLATFORM", "offscreen"}},
+                         home.Home() / "game.out");
     EXPECT_TRUE(o.exited) << "no crash: " << o.output;
     EXPECT_EQ(o.code, 1) << o.output;
     EXPECT_EQ(test::ReadBytes(home.Config() / "まわりんの設定"), "00C0001") << o.output;

@@ -223,9 +223,8 @@ TEST(GameProgram, AForeignFileOfTheSameNameIsLeftUntouched) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ours), {}), "0010001");
 }
 
-// Regression: without a folder for its settings the game lost its sound player, and every tick
-// reported an exception. It must play as always, say once that nothing will be saved, and
-// touch nothing.
+// Without a folder for its settings the game keeps its sound player and plays as always, says once
+// that nothing will be saved, and touches nothing.
 TEST(GameProgram, WithoutAPreferencesFolderTheGamePlaysOnAndSavesNothing) {
   GameProgram program;
   const std::string blocker = "a file where the settings folder should be";
@@ -292,8 +291,8 @@ TEST(GameProgram, SessionManagersSaveRequestSavesTheRecordAndTheVolume) {
   EXPECT_EQ(program.FileBytes(), "00C1001");
 }
 
-// Regression: a logout (SIGTERM) ended the program at once, and the record beaten in that session
-// was lost with the volume chosen.
+// A logout (SIGTERM) quits as the Quit item does: the record beaten in the session is saved with
+// the volume chosen.
 TEST(GameProgram, ALogoutSignalQuitsWithTheSaveOfTheQuitItem) {
   GameProgram program;
   BeatTheRecordAndChooseAVolume(program);

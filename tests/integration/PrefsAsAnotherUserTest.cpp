@@ -40,6 +40,8 @@ class AsAnotherUser : public testing::Test {
     fs::create_directories(config_);
     fs::create_directories(home_.Home() / "runtime");
     for (const fs::path& p : {home_.Home(), config_, home_.Home() / "runtime"}) Give(p);
+    // A runtime folder open to others is refused, and Qt makes one of its own in /tmp instead.
+    ::chmod((home_.Home() / "runtime").c_str(), 0700);
   }
 
   void Give(const fs::path& p) const { ASSERT_EQ(::chown(p.c_str(), uid_, gid_), 0) << p; }
@@ -53,9 +55,11 @@ class AsAnotherUser : public testing::Test {
     return test::RunProgram(
         {test::FindProgram("setpriv"), "--reuid=" + u, "--regid=" + g, "--clear-groups", "--", MAWARIN_GAME_CHILD,
          std::to_string(kTicks), std::to_string(volume_item)},
-        {"HOME=" + home_.Home().string(), "XDG_CONFIG_HOME=" + config_.string(),
-         "XDG_RUNTIME_DIR=" + (home_.Home() / "runtime").string(), "QT_QPA_PLATFORM=offscreen",
-         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+        {{"HOME", home_.Home().string()},
+         {"XDG_CONFIG_HOME", config_.string()},
+         {"XDG_RUNTIME_DIR", (home_.Home() / "runtime").string()},
+         {"QT_QPA_PLATFORM", "offscreen"},
+         {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}},
         output_);
   }
 
@@ -73,15 +77,15 @@ class AsAnotherUser : public testing::Test {
 
   test::TempConfigHome home_;
   fs::path config_ = home_.Config();
-  fs::path output_ = home_.Home().parent_path() / (home_.Home().filename().string() + ".out");
+  fs::path output_ = home_.Home() / "game.out";
   uid_t uid_ = 0;
   gid_t gid_ = 0;
 };
 
-// Regression: the codes of a file that may not be read came back empty, so the game took its own
-// file for another program's, started on the defaults and saved them under the name "_1", where
-// they stayed once the file could be read again. A file without codes may be a restored copy of
-// the game's own, which only its contents tell.
+// The game's own settings file that may not be read is neither passed over nor replaced: the game
+// does not start on the defaults and save them under the name "_1", where they would stay once
+// the file can be read again. A file without codes may be a restored copy of the game's own,
+// which only its contents tell.
 TEST_F(AsAnotherUser, OwnSettingsFileThatCannotBeReadIsNeitherPassedOverNorReplaced) {
   for (const bool codes : {true, false}) {
     SCOPED_TRACE(codes ? "with its codes" : "without codes");
@@ -106,9 +110,8 @@ TEST_F(AsAnotherUser, OwnSettingsFileThatCannotBeReadIsNeitherPassedOverNorRepla
   }
 }
 
-// Regression: where the settings folder may not be written, the shadow was made in the temporary
-// folder, could be put in place neither by exchange nor by rename, and was deleted without a
-// word; without the temporary folder the file was rewritten in place.
+// Where the settings folder may not be written, the save keeps the file as it was, never rewritten
+// in place, leaves no shadow in the temporary folder, and says so once.
 TEST_F(AsAnotherUser, SettingsFolderThatCannotBeWrittenKeepsTheFileAndSaysSoOnce) {
   for (const bool with_temporary_folder : {true, false}) {
     SCOPED_TRACE(with_temporary_folder ? "with a temporary folder" : "without a temporary folder");
@@ -139,8 +142,8 @@ TEST_F(AsAnotherUser, SettingsFolderThatCannotBeWrittenKeepsTheFileAndSaysSoOnce
   ::chmod(config_.c_str(), 0700);
 }
 
-// Regression: a private temporary folder of the user's own that the user may not write (mode 500)
-// failed every save, where the shadow beside the file would have done.
+// A private temporary folder of the user's own that the user may not write (mode 500) does not
+// fail the save: the shadow goes beside the file.
 TEST_F(AsAnotherUser, OwnTemporaryFolderThatRefusesNewFilesLeavesTheShadowBesideTheFile) {
   WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
   Give(File());
@@ -156,8 +159,8 @@ TEST_F(AsAnotherUser, OwnTemporaryFolderThatRefusesNewFilesLeavesTheShadowBeside
   EXPECT_EQ(Names(Temporary()), std::vector<std::string>{});
 }
 
-// Regression: one run as root left a temporary folder that the user may not use, and every later
-// run of the user's failed to save.
+// A temporary folder left by a run as root, which the user may not use, does not stop the user's
+// saves.
 TEST_F(AsAnotherUser, TemporaryFolderLeftByRootDoesNotStopTheUsersSaves) {
   WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
   Give(File());

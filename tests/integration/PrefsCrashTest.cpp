@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ChildProcess.h"
+#include "harness/TempFolder.h"
 #include "kit/ApplPreferences.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/Files.h"
@@ -215,9 +217,9 @@ class TracedSave {
 
   static std::string Unavailable() {
     if (FindProgram("strace").empty()) return "strace is not installed";
-    const fs::path out = fs::temp_directory_path() / ("mawarin-strace-probe-" + std::to_string(::getpid()));
-    const Outcome o = RunProgram({FindProgram("strace"), "-qq", "-o", "/dev/null", FindProgram("true")}, {}, out);
-    fs::remove(out);
+    const harness::TempFolder scratch("mawarin-strace-probe");
+    const Outcome o =
+        RunProgram({FindProgram("strace"), "-qq", "-o", "/dev/null", FindProgram("true")}, {}, scratch.Path() / "out");
     if (!o.exited || o.code != 0) return "strace cannot trace here: " + o.output;
     return {};
   }
@@ -227,7 +229,7 @@ class TracedSave {
   void FollowMadeFiles() {
     const Outcome o = RunProgram({FindProgram("strace"), "-qq", "-o", Trace().string(), "-e", "trace=openat",
                                   MAWARIN_PREFS_CHILD, place_.Config().string(), kNewData, "--name-seed", kNameSeed},
-                                 {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
+                                 {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}}, scratch_ / "child.out");
     EXPECT_TRUE(o.exited && o.code == 0) << o.output;
     for (const Call& c : ParseTrace(ReadBytes(Trace()).value_or(""))) {
       const std::size_t open = c.line.find(", \"");
@@ -260,7 +262,7 @@ class TracedSave {
     for (const std::string& i : injections) argv.insert(argv.end(), {"-e", "inject=" + i});
     argv.insert(argv.end(), {MAWARIN_PREFS_CHILD, c.string(), data, "--name-seed", kNameSeed});
     // LeakSanitizer cannot work under a tracer.
-    return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, scratch_ / "child.out");
+    return RunProgram(argv, {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}}, scratch_ / "child.out");
   }
 
   // The strace argument that applies the action at the given call.
@@ -574,9 +576,9 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
   }
 }
 
-// Regression: on a filesystem without attributes, a failed lookup of the shadow's companion during
-// the exchange was taken for "no companion": the file was committed without its codes, and the
-// next start took it for another program's and saved the defaults under the name "_1".
+// On a filesystem without attributes, a lookup of the shadow's companion that fails during the
+// exchange is never taken for "no companion": a file committed without its codes would be taken
+// for another program's at the next start, and the defaults saved under the name "_1".
 TEST_F(PrefsCrashTest, CompanionThatCannotBeLookedUpIsNeverTakenForNone) {
   if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
     GTEST_SKIP() << why;
@@ -614,8 +616,8 @@ TEST_F(PrefsCrashTest, CompanionThatCannotBeLookedUpIsNeverTakenForNone) {
   }
 }
 
-// Regression: where the filesystem keeps no locks (a network folder without a lock service), the
-// old contents that each save swapped out were left in the temporary folder, one more each time.
+// Where the filesystem keeps no locks (a network folder without a lock service), each save still
+// removes the old contents it swapped out: none pile up in the temporary folder.
 TEST_F(PrefsCrashTest, WithoutLocksASaveStillRemovesTheOldContentsItSwappedOut) {
   if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
   TracedSave save(*place_, scratch_);
@@ -629,20 +631,21 @@ TEST_F(PrefsCrashTest, WithoutLocksASaveStillRemovesTheOldContentsItSwappedOut) 
   EXPECT_EQ(Leftovers(place_->Config()), std::vector<std::string>{});
 }
 
-// Starts a save of the data under strace with the injection; its pid.
-pid_t StartTracedSave(const fs::path& config, const std::string& data, const std::vector<std::string>& traced,
-                      const std::string& injection, const fs::path& output) {
+// Starts a save of the data under strace with the injection.
+harness::ChildProcess StartTracedSave(const fs::path& config, const std::string& data,
+                                      const std::vector<std::string>& traced, const std::string& injection,
+                                      const fs::path& output) {
   std::vector<std::string> argv = {FindProgram("strace"), "-qq", "-o", "/dev/null"};
   for (const std::string& p : traced) argv.insert(argv.end(), {"-P", p});
   argv.insert(argv.end(), {"-e", "inject=" + injection, MAWARIN_PREFS_CHILD, config.string(), data});
   // LeakSanitizer cannot work under a tracer.
-  return test::StartProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, output);
+  return test::StartProgram(argv, {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}}, output);
 }
 
-// Regression: where the codes live in companion files, a save removed the old contents it had
-// swapped out by name, and their companion only after: a second save that had taken the freed
-// name by then lost its new companion to the first, and committed the file without its codes.
-// Forced delays (strace) hold the first save there and the second just before its exchange.
+// Where the codes live in companion files, a save that removes the old contents it swapped out
+// never takes another save's companion with them: a second save that has taken the freed name
+// meanwhile keeps its new companion and commits the file with its codes. Forced delays (strace)
+// hold the first save before it removes the old companion and the second just before its exchange.
 TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
     GTEST_SKIP() << why;
@@ -655,8 +658,8 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   ASSERT_GE(::inotify_add_watch(watch, temporary.c_str(), IN_DELETE), 0);
 
   // The first save waits three seconds before it removes the companion of the old contents.
-  const pid_t first = StartTracedSave(place_->Config(), "A0011", {shadow_companion.string()},
-                                      "unlink:delay_enter=3000000:when=1", scratch_ / "first.out");
+  harness::ChildProcess first = StartTracedSave(place_->Config(), "A0011", {shadow_companion.string()},
+                                                "unlink:delay_enter=3000000:when=1", scratch_ / "first.out");
   // Once it has let go of the shadow's name, the second save starts, takes that name and is held
   // five seconds before its exchange.
   bool freed = false;
@@ -675,8 +678,8 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
     }
   }
   ::close(watch);
-  const pid_t second = StartTracedSave(place_->Config(), "B0021", {temporary.string()},
-                                       "renameat2:delay_enter=5000000:when=1", scratch_ / "second.out");
+  harness::ChildProcess second = StartTracedSave(place_->Config(), "B0021", {temporary.string()},
+                                                 "renameat2:delay_enter=5000000:when=1", scratch_ / "second.out");
 
   const Outcome one = test::FinishProgram(first, scratch_ / "first.out");
   const Outcome two = test::FinishProgram(second, scratch_ / "second.out");
@@ -687,8 +690,8 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacType(), "PREF");
 }
 
-// Regression: many copies of the game quitting at once all chose the same free shadow name, and
-// all but one failed to make it and lost their settings. Each must save whole, one after another.
+// Many copies of the game quitting at once each save whole, one after another: no two of them
+// settle on the same free shadow name.
 TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   test::TempConfigHome home;
   const fs::path config = home.Config();
@@ -700,23 +703,17 @@ TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   int release[2], ready[2];
   ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
   ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-  std::vector<pid_t> copies;
+  std::vector<harness::ChildProcess> copies;
   std::vector<std::string> data;
   for (int i = 0; i < kCopies; ++i) {
     char copy_data[32];
     std::snprintf(copy_data, sizeof copy_data, "C%03d1copy%d", i, i);  // record i, and whose
     data.push_back(copy_data);
-    const std::string output = (outputs / std::to_string(i)).string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(release[0], 0);
-      ::dup2(ready[1], 1);
-      const int err = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(err, 2);
-      ::execl(MAWARIN_PREFS_CHILD, MAWARIN_PREFS_CHILD, config.c_str(), data.back().c_str(), "--hold", nullptr);
-      ::_exit(127);
-    }
-    copies.push_back(pid);
+    copies.emplace_back(harness::ChildProcess::Options{
+        .arguments = {MAWARIN_PREFS_CHILD, config.string(), data.back(), "--hold"},
+        .output = outputs / std::to_string(i),
+        .input_fd = release[0],
+        .stdout_fd = ready[1]});
   }
   ::close(release[0]);
   ::close(ready[1]);
@@ -731,9 +728,7 @@ TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   ::close(release[1]);
 
   for (int i = 0; i < kCopies; ++i) {
-    int status = 0;
-    while (::waitpid(copies[static_cast<std::size_t>(i)], &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = copies[static_cast<std::size_t>(i)].Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "copy " << i << ": " << ReadBytes(outputs / std::to_string(i)).value_or("");
   }
@@ -754,7 +749,7 @@ TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   EXPECT_EQ(Leftovers(config), std::vector<std::string>{});
 }
 
-// Regression: a write cut short must be carried on, not taken for the whole.
+// A write cut short is carried on, never taken for the whole.
 TEST_F(PrefsCrashTest, ShortWriteIsCarriedOnAndAFailureLeavesTheOldFile) {
   SaveOld(kOldData);
   const fs::path config = home_.Config();

@@ -53,7 +53,7 @@ class SettingsFolder : public testing::Test {
     }
     argv.insert(argv.end(), {MAWARIN_GAME_CHILD, std::to_string(kTicks), std::to_string(kVolumeItem)});
     // LeakSanitizer cannot work under a tracer.
-    return RunProgram(argv, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "QT_QPA_PLATFORM=offscreen"},
+    return RunProgram(argv, {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}, {"QT_QPA_PLATFORM", "offscreen"}},
                       home_.Home() / "game.out");
   }
 
@@ -66,8 +66,8 @@ class SettingsFolder : public testing::Test {
   fs::path config_ = home_.Config();
 };
 
-// Regression: one lookup of the settings file that failed at start-up was read as "no file": the
-// game played on the defaults and its quit wrote record 0 over record 234.
+// A lookup of the settings file that fails once at start-up is tried again, never read as "no
+// file": the game would play on the defaults and its quit write record 0 over record 234.
 TEST_F(SettingsFolder, ALookupThatFailsOnceAtStartUpIsTriedAgain) {
   if (std::string why = StraceMissing(); !why.empty()) GTEST_SKIP() << why;
   WriteFileWithCodes(File(), kRecord234, "PREF", "MWRN");
@@ -77,9 +77,8 @@ TEST_F(SettingsFolder, ALookupThatFailsOnceAtStartUpIsTriedAgain) {
   EXPECT_EQ(ReadBytes(File()), "00C2341") << "the record stays; the volume chosen is saved";
 }
 
-// Regression: the same with a lookup that keeps failing (an NFS or FUSE home that has gone bad):
-// the game must say so, play on, and keep its hands off the file. Also where the lookup of the
-// settings folder itself fails.
+// A lookup that keeps failing (an NFS or FUSE home that has gone bad), of the settings file or of
+// the settings folder itself: the game says so, plays on, and keeps its hands off the file.
 TEST_F(SettingsFolder, ALookupThatKeepsFailingAtStartUpLeavesTheFileAndSaysSoOnce) {
   if (std::string why = StraceMissing(); !why.empty()) GTEST_SKIP() << why;
   struct Case {
@@ -111,9 +110,9 @@ TEST_F(SettingsFolder, ALookupThatKeepsFailingAtStartUpLeavesTheFileAndSaysSoOnc
   }
 }
 
-// Regression: a settings folder restored with cp -r, tar, rsync or git loses the attribute that
-// holds the codes; the game took its own file for another program's, started at record 0 and from
-// then on kept its settings under the name "_1".
+// A settings folder restored with cp -r, tar, rsync or git has lost the attribute that holds the
+// codes: the game still knows its own file, keeps its record, and keeps its settings under their
+// own name, never "_1".
 TEST_F(SettingsFolder, FolderRestoredByToolsThatDropTheCodesKeepsTheRecord) {
   const fs::path saved = home_.Home() / "saved";
   fs::create_directories(saved);
@@ -178,9 +177,9 @@ class Mount {
   std::string error_;
 };
 
-// Regression: a private folder that exists but refuses the shadow failed every save, where the
-// shadow beside the file would have done: another place bound over it (a rename between two
-// mounts fails as between two filesystems), a read-only mount, an immutable folder.
+// A private folder that exists but refuses the shadow does not fail the save: the shadow goes
+// beside the file. It refuses where another place is bound over it (a rename between two mounts
+// fails as between two filesystems), on a read-only mount, and where it is immutable.
 TEST_F(SettingsFolder, PrivateFolderThatRefusesTheShadowLeavesItBesideTheFile) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting and making a folder immutable need root";
   if (FindProgram("mount").empty()) GTEST_SKIP() << "mount is not installed";

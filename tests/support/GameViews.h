@@ -14,6 +14,7 @@
 #include "game/GamePanelL.h"
 #include "game/GamePanelR.h"
 #include "game/Resources.h"
+#include "harness/TempFolder.h"
 #include "kit/SoundPlayer.h"
 #include "platform/windows/Keyboard.h"
 #include "platform/sound/Sound.h"
@@ -26,7 +27,6 @@
 #include "tests/support/FakeInput.h"
 #include "tests/support/ManualTime.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/TempFolder.h"
 
 // The three game views in a window of the main window's shape, driven tick by tick, with
 // pictures whose every frame and glyph has a colour of its own, so that a pixel tells which
@@ -64,7 +64,7 @@ inline Color LineGlyph(std::int32_t g) { return LineGlyphColour(g); }
 
 // Made once per test program: the coded pictures, and the built sounds, cursors and other pictures.
 inline std::string CodedResourcesFolder() {
-  static TempFolder folder;
+  static harness::TempFolder folder;
   static const bool made = [] {
     auto save = [](const Ref<Picture>& picture, const std::string& name) {
       if (!seams::SavePicture(*picture, folder.File(name))) throw std::runtime_error("cannot write " + name);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "harness/TempFolder.h"
 
 namespace mawarin::test {
 
@@ -13,24 +13,20 @@ namespace mawarin::test {
 // (not made yet), with the former values put back afterwards.
 class TempConfigHome {
  public:
-  TempConfigHome() : saved_home_(Get("HOME")), saved_config_(Get("XDG_CONFIG_HOME")) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mawarin-home-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary HOME";
-    home_ = pattern;
-    config_ = home_ / "config";
-    ::setenv("HOME", home_.c_str(), 1);
+  TempConfigHome()
+      : saved_home_(Get("HOME")), saved_config_(Get("XDG_CONFIG_HOME")), home_("mawarin-home"),
+        config_(home_.Path() / "config") {
+    ::setenv("HOME", home_.Path().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
   }
   ~TempConfigHome() {
     Put("HOME", saved_home_);
     Put("XDG_CONFIG_HOME", saved_config_);
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
   }
   TempConfigHome(const TempConfigHome&) = delete;
   TempConfigHome& operator=(const TempConfigHome&) = delete;
 
-  const std::filesystem::path& Home() const { return home_; }
+  const std::filesystem::path& Home() const { return home_.Path(); }
   // $XDG_CONFIG_HOME, the Preferences folder.
   const std::filesystem::path& Config() const { return config_; }
 
@@ -50,7 +46,7 @@ class TempConfigHome {
 
   std::optional<std::string> saved_home_;
   std::optional<std::string> saved_config_;
-  std::filesystem::path home_;
+  harness::TempFolder home_;
   std::filesystem::path config_;
 };
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "game/GameSettings.h"
+#include "harness/TempFolder.h"
 #include "kit/ApplPreferences.h"
 #include "kit/SoundPlayer.h"
 #include "platform/base/BaseSeams.h"
 #include "platform/sound/SoundSeams.h"
 #include "platform/windows/MenuCommands.h"
 #include "tests/support/ApplSession.h"
-#include "tests/support/TempFolder.h"
 
 namespace mawarin {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(VolumeCommandTest, SoundOffSilencesTheGameSoundsUntilAStepIsChosenAgain) 
 // Guards the choice against a sample that did not load: the volume must still change and be
 // stored, and nothing may fail on the way.
 TEST(VolumeCommandWithoutSample, StillSetsAndStoresTheChoice) {
-  test::TempFolder empty_resources;
+  harness::TempFolder empty_resources;
   ApplSession session(empty_resources.Path().string());
   const int reported = seams::ReportedExceptionCount();
 

@@ -626,8 +626,7 @@ TEST_F(ApplPreferencesFileTest, LinkedSettingsFileIsReplacedWhereItLies) {
   EXPECT_EQ(Names(dotfiles / ".TemporaryItems"), std::vector<std::string>{});
 }
 
-// Regression: a save that fails must say so, once, with the file and the reason, and keep the
-// file as it was.
+// A save that fails says so, once, with the file and the reason, and keeps the file as it was.
 TEST_F(ApplPreferencesFileTest, FailedSaveRaisesOneErrorNamingTheFileAndTheReason) {
   WriteOwn("", "00old");
   auto prefs = Prefs();
@@ -710,8 +709,9 @@ TEST_F(ApplPreferencesFileTest, RestoreOfRandomFilesAcceptsTheDataOrNothing) {
   testing::internal::GetCapturedStderr();
 }
 
-// Regression: cp -r, tar, rsync and git drop extended attributes. The restored file was taken for
-// another program's: the run started on the defaults and saved them under the name "_1".
+// cp -r, tar, rsync and git drop extended attributes: a restored copy without codes is still the
+// game's own, read as such (not the defaults, not saved under the name "_1"), and gets its codes
+// back.
 TEST_F(ApplPreferencesFileTest, RestoredCopyWithoutCodesIsOursAndGetsItsCodesBack) {
   for (const bool attributes : {true, false}) {
     SCOPED_TRACE(attributes ? "codes in attributes" : "codes in companions");
@@ -745,8 +745,8 @@ std::string Head(const fs::path& path, std::size_t size) {
   return bytes;
 }
 
-// Regression: contents the store could not read (another format, a newer version's) were
-// replaced by the defaults at the next save, without a word.
+// Contents the store cannot read (another format, a newer version's) are kept aside, with one line
+// saying where, before the next save replaces them; a run that changes nothing touches nothing.
 TEST_F(ApplPreferencesFileTest, UnreadableOwnFileIsKeptAsideBeforeItIsReplaced) {
   std::string random(300, '\0');
   std::mt19937 rng(17);

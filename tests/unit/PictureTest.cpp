@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "harness/TempFolder.h"
 #include "platform/base/Color.h"
 #include "platform/base/Exceptions.h"
 #include "platform/pictures/Graphics.h"
 #include "platform/pictures/Picture.h"
 #include "platform/pictures/PicturesSeams.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/TempFolder.h"
 
 namespace mawarin {
 namespace {
@@ -169,7 +169,7 @@ TEST(Picture, TransparentFollowsPixelsChangedAfterItWasSet) {
 }
 
 TEST(Picture, OpenReadsAPngAndFailsQuietlyOtherwise) {
-  test::TempFolder folder;
+  harness::TempFolder folder;
   Ref<Picture> drawn = SolidPicture(5, 4, kGreen);
   test::Fill(drawn, 4, 3, 1, 1, kBlue);
   ASSERT_TRUE(seams::SavePicture(*drawn, folder.File("p.png")));

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/Resources.h"
+#include "harness/TempFolder.h"
 #include "platform/windows/Application.h"
 #include "platform/files/FilesSeams.h"
-#include "tests/support/TempFolder.h"
 
 namespace mawarin {
 namespace {
@@ -36,7 +36,7 @@ class ResourceAccessorsTest : public testing::Test {
     for (const auto& entry : fs::directory_iterator(MAWARIN_RESOURCES_DIR)) CopyIn(entry.path().filename().string());
   }
 
-  test::TempFolder folder_;
+  harness::TempFolder folder_;
 };
 
 struct PictureRow {

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,31 +11,13 @@
 
 #include "assets/ContactSheet.h"
 #include "assets/ResourceSet.h"
+#include "harness/TempFolder.h"
 #include "tests/support/ResourceFiles.h"
 
 namespace mawarin {
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "mawarin-assets-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The files the build expects the generator to write, as it read them from the names' header.
 std::set<std::string> BuildsResourceNames() {
@@ -55,8 +36,8 @@ QByteArray ReadAll(const QString& path) {
 // bytes prove that the output does not vary from run to run and that the build's copy is
 // current with the generator's code.
 TEST(ResourceGenerator, WritesTheBuildsExactFilesIntoANewFolder) {
-  ScratchFolder scratch;
-  const fs::path folder = scratch.path() / "app" / "Resources";
+  const harness::TempFolder scratch("mawarin-assets");
+  const fs::path folder = scratch.Path() / "app" / "Resources";
   assets::ResourceSet::WriteAll(QString::fromStdString(folder.string()));
 
   std::set<std::string> written;
@@ -76,8 +57,8 @@ TEST(ResourceGenerator, WritesTheBuildsExactFilesIntoANewFolder) {
 }
 
 TEST(ResourceGenerator, FailsLoudlyWhenTheFolderCannotBeMade) {
-  ScratchFolder scratch;
-  const fs::path blocker = scratch.path() / "not-a-folder";
+  const harness::TempFolder scratch("mawarin-assets");
+  const fs::path blocker = scratch.Path() / "not-a-folder";
   std::ofstream(blocker) << "x";
   EXPECT_THROW(assets::ResourceSet::WriteAll(QString::fromStdString((blocker / "Resources").string())),
                std::runtime_error);

@@ -276,7 +276,7 @@ TEST_F(ShadowFilerTest, CleanUpWithoutAWrittenShadowChangesNothing) {
   EXPECT_EQ(Names(Temporary()), std::vector<std::string>{});
 }
 
-// Regression: a commit that fails must neither lose the base nor claim success.
+// A commit that fails neither loses the base nor claims success.
 TEST_F(ShadowFilerTest, CommitThatCannotBeMadeKeepsTheBaseAndRemovesTheShadow) {
   Ref<ShadowFiler> filer = New<ShadowFiler>(Base());
   WriteShadow(filer, "00new");
@@ -317,8 +317,8 @@ class BaseWithUnmovableShadows : public FolderItem {
   Ref<FolderItem> temporary_;
 };
 
-// Regression: where the exchange fails, the shadow replaces the base in one rename. Deleting the
-// base first and then moving the shadow loses the base whenever the move fails.
+// Where the exchange fails, the shadow replaces the base in one rename: the base is never deleted
+// before the shadow is in place, so a move that fails cannot lose it.
 TEST_F(ShadowFilerTest, FailedExchangeNeverDeletesTheBaseBeforeTheShadowIsInPlace) {
   fs::create_directories(Temporary());
   test::WriteFileWithCodes(dir_ / kBaseName, "00old", "PREF", "MWRN");
@@ -348,8 +348,8 @@ class ExchangeThenAnotherSaveTakesTheName : public ShadowFiler {
   std::unique_ptr<LiveWriter> other;
 };
 
-// Regression: the old contents were removed by name after the exchange, and with them another
-// save's shadow, whose save then failed.
+// After the exchange the old contents are not removed by name: another save's shadow that has
+// taken the freed name stays, and that save goes on.
 TEST_F(ShadowFilerTest, ExchangeLeavesAnotherSavesShadowAtTheFreedName) {
   WriteBytes(dir_ / kBaseName, "00old");
   auto filer = New<ExchangeThenAnotherSaveTakesTheName>(Base());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/SoundMatcher.h"
+#include "harness/SoundMatcher.h"
 #include "tests/support/ResourceFiles.h"
 
 // The end-to-end sound tests stand on this: it must tell a whole sound from a cut one, find

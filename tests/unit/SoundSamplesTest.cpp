@@ -5,29 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "harness/WavBytes.h"
 #include "platform/sound/internal/SoundSamples.h"
 
 namespace mawarin {
 namespace {
 
-std::string U32(std::uint32_t v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
-          static_cast<char>((v >> 24) & 0xFF)};
-}
-std::string U16(std::uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-
-std::string Chunk(const std::string& tag, const std::string& body) {
-  return tag + U32(static_cast<std::uint32_t>(body.size())) + body + (body.size() % 2 == 1 ? std::string(1, '\0') : "");
-}
-
-std::string Format(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint16_t tag = 1) {
-  const auto block = static_cast<std::uint16_t>(channels * bits / 8);
-  return Chunk("fmt ", U16(tag) + U16(channels) + U32(rate) + U32(rate * block) + U16(block) + U16(bits));
-}
-
-std::string Wave(const std::string& chunks) {
-  return "RIFF" + U32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
-}
+using harness::wav::Chunk;
+using harness::wav::Format;
+using harness::wav::U16;
+using harness::wav::U32;
+using harness::wav::Wave;
 
 std::string Samples16(const std::vector<std::int16_t>& samples) {
   std::string bytes;

@@ -1,26 +1,26 @@
 #include <gtest/gtest.h>
 
+#include "harness/TempFolder.h"
+#include "harness/WavBytes.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundSeams.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/WavFile.h"
 
 namespace mawarin {
 namespace {
 
 TEST(Sound, OpensPlainPcmWavFilesOnly) {
-  test::TempFolder folder;
-  Ref<Sound> sound = Sound::Open(folder.Write("Hit.wav", test::WavBytes(16)));
+  harness::TempFolder folder;
+  Ref<Sound> sound = Sound::Open(folder.Write("Hit.wav", harness::wav::ShortMono(16)));
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->Name(), "Hit.wav");
-  EXPECT_TRUE(Sound::Open(folder.Write("eight.wav", test::WavBytes(8))));
+  EXPECT_TRUE(Sound::Open(folder.Write("eight.wav", harness::wav::ShortMono(8))));
 
   EXPECT_FALSE(Sound::Open(folder.File("missing.wav")));
   EXPECT_FALSE(Sound::Open(folder.Path().string()));
-  EXPECT_FALSE(Sound::Open(folder.Write("wide.wav", test::WavBytes(32))));
-  EXPECT_FALSE(Sound::Open(folder.Write("float.wav", test::WavBytes(16, 3))));
+  EXPECT_FALSE(Sound::Open(folder.Write("wide.wav", harness::wav::ShortMono(32))));
+  EXPECT_FALSE(Sound::Open(folder.Write("float.wav", harness::wav::ShortMono(16, 3))));
   EXPECT_FALSE(Sound::Open(folder.Write("text.wav", "RIFF but not a wave at all")));
-  const std::string whole = test::WavBytes(16);
+  const std::string whole = harness::wav::ShortMono(16);
   EXPECT_FALSE(Sound::Open(folder.Write("cut.wav", whole.substr(0, 30))));  // no samples
 }
 
@@ -35,8 +35,8 @@ TEST(Sound, VolumeIsKeptWithinZeroToHundred) {
 
 TEST(Sound, PlayingWithoutAnAudioDeviceReturnsAndCanRepeat) {
   // The test machines have no audio device: the player must neither block nor fail there.
-  test::TempFolder folder;
-  Ref<Sound> sound = Sound::Open(folder.Write("s.wav", test::WavBytes(16)));
+  harness::TempFolder folder;
+  Ref<Sound> sound = Sound::Open(folder.Write("s.wav", harness::wav::ShortMono(16)));
   ASSERT_TRUE(sound);
   sound->SetVolume(40);
   sound->Play();

@@ -48,8 +48,8 @@ class StopSignals : public testing::Test {
   Ref<Window> window_;
 };
 
-// Regression: logging out (SIGTERM), closing the terminal (SIGHUP) or Ctrl+C there (SIGINT) ended
-// the program at once, and the settings of the session were lost.
+// Logging out (SIGTERM), closing the terminal (SIGHUP) and Ctrl+C there (SIGINT) each quit as the
+// Quit item does, keeping the settings of the session.
 TEST_F(StopSignals, EachQuitsAsTheQuitItemDoes) {
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(::strsignal(signal));

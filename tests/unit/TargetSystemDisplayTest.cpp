@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/Resources.h"
+#include "harness/TempFolder.h"
 #include "kit/TargetSystemDisplay.h"
 #include "platform/base/BaseSeams.h"
 #include "platform/files/FilesSeams.h"
@@ -10,7 +11,6 @@
 #include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/TempFolder.h"
 
 namespace mawarin {
 namespace {
@@ -61,7 +61,7 @@ class TargetSystemDisplayTest : public testing::Test {
     return true;
   }
 
-  test::TempFolder folder_;
+  harness::TempFolder folder_;
   Ref<Window> window_ = New<Window>(60, 40, "About");
 };
 
@@ -98,7 +98,7 @@ TEST_F(TargetSystemDisplayTest, WithoutThePictureThePaintFailsAsACallThroughAnEm
 }
 
 TEST(TargetSystemPict, IsLookedForAgainUntilItLoadsThenKept) {
-  test::TempFolder folder;
+  harness::TempFolder folder;
   seams::ForgetLoadedResources();
   seams::SetResourcesFolder(folder.Path().string());
   EXPECT_FALSE(TargetSystemPict());

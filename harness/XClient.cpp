@@ -1,4 +1,4 @@
-#include "tests/harness/XClient.h"
+#include "harness/XClient.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

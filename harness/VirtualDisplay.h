@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
-#include "tests/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
+#include "harness/TempFolder.h"
 
 namespace mawarin::harness {
 
@@ -46,7 +48,7 @@ class VirtualDisplay {
 
   std::string name_;
   std::string error_;
-  std::filesystem::path bus_folder_;
+  std::optional<TempFolder> bus_folder_;
   std::string bus_address_;
   ChildProcess server_;
   ChildProcess bus_;

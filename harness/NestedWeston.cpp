@@ -1,12 +1,11 @@
-#include "tests/harness/NestedWeston.h"
+#include "harness/NestedWeston.h"
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <chrono>
 
-#include "tests/harness/WaitUntil.h"
-#include "tests/harness/XClient.h"
+#include "harness/WaitUntil.h"
+#include "harness/XClient.h"
 
 namespace mawarin::harness {
 namespace {
@@ -33,21 +32,17 @@ NestedWeston::NestedWeston(Options options) : output_{0, 0, options.width, optio
 NestedWeston::~NestedWeston() {
   compositor_.Stop();
   display_.reset();
-  if (!runtime_folder_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(runtime_folder_, ignored);
-  }
 }
 
 bool NestedWeston::StartCompositor(const Options& options) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mawarin-runtime-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  try {
+    runtime_folder_.emplace("mawarin-runtime");  // private to the user, as the session's is
+  } catch (const std::runtime_error&) {
     error_ = "cannot make a runtime folder for Weston";
     return false;
   }
-  runtime_folder_ = pattern;  // mkdtemp makes it private to the user, as the session's is
   std::map<std::string, std::string> environment = display_->Environment();
-  environment["XDG_RUNTIME_DIR"] = runtime_folder_.string();
+  environment["XDG_RUNTIME_DIR"] = runtime_folder_->Path().string();
   const std::filesystem::path log =
       options.log_folder.empty() ? std::filesystem::path() : options.log_folder / "weston.log";
   // No idle time: the screen locker never covers the game in a long test.
@@ -68,7 +63,7 @@ bool NestedWeston::StartCompositor(const Options& options) {
       [&] {
         if (!compositor_.Running()) return true;
         const XClient::WindowId window = x.FindWindow(kOutputTitle);
-        return window != 0 && x.Viewable(window) && std::filesystem::exists(runtime_folder_ / socket_);
+        return window != 0 && x.Viewable(window) && std::filesystem::exists(runtime_folder_->Path() / socket_);
       },
       30s);
   if (!up || !compositor_.Running()) {
@@ -82,7 +77,7 @@ std::map<std::string, std::string> NestedWeston::Environment() const {
   std::map<std::string, std::string> environment = display_->Environment();
   environment.erase("DISPLAY");
   environment["WAYLAND_DISPLAY"] = socket_;
-  environment["XDG_RUNTIME_DIR"] = runtime_folder_.string();
+  environment["XDG_RUNTIME_DIR"] = runtime_folder_ ? runtime_folder_->Path().string() : std::string();
   return environment;
 }
 

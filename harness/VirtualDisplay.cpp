@@ -1,16 +1,15 @@
-#include "tests/harness/VirtualDisplay.h"
+#include "harness/VirtualDisplay.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::harness {
 namespace {
@@ -68,10 +67,6 @@ VirtualDisplay::~VirtualDisplay() {
   window_manager_.Stop();
   bus_.Stop();
   server_.Stop();
-  if (!bus_folder_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(bus_folder_, ignored);
-  }
 }
 
 bool VirtualDisplay::StartServer(const Options& options) {
@@ -100,13 +95,13 @@ bool VirtualDisplay::StartServer(const Options& options) {
 // the first window. Where none is set, the bus library would start one by forking the asking
 // program, which a program built with the sanitizers may not survive.
 bool VirtualDisplay::StartSessionBus(const Options& options) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mawarin-bus-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  try {
+    bus_folder_.emplace("mawarin-bus");
+  } catch (const std::runtime_error&) {
     error_ = "cannot make a folder for the session bus";
     return false;
   }
-  bus_folder_ = pattern;
-  const std::filesystem::path socket = bus_folder_ / "bus";
+  const std::filesystem::path socket = bus_folder_->Path() / "bus";
   bus_address_ = "unix:path=" + socket.string();
   bus_ = ChildProcess({.arguments = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--nosyslog",
                                      "--address=" + bus_address_},

@@ -7,13 +7,15 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
-#include "tests/harness/ChildProcess.h"
-#include "tests/harness/ScreenImage.h"
-#include "tests/harness/VirtualDisplay.h"
-#include "tests/harness/XTools.h"
+#include "harness/ChildProcess.h"
+#include "harness/ScreenImage.h"
+#include "harness/TempFolder.h"
+#include "harness/VirtualDisplay.h"
+#include "harness/XTools.h"
 
 namespace mawarin::harness {
 
@@ -55,7 +57,7 @@ class NestedWeston {
   std::string error_;
   Box output_;
   std::unique_ptr<VirtualDisplay> display_;
-  std::filesystem::path runtime_folder_;
+  std::optional<TempFolder> runtime_folder_;
   std::string socket_ = "wayland-mawarin";
   ChildProcess compositor_;
 };

@@ -1,10 +1,10 @@
-#include "tests/harness/XTools.h"
+#include "harness/XTools.h"
 
 #include <sys/wait.h>
 
 #include <utility>
 
-#include "tests/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 namespace mawarin::harness {
 

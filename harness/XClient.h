@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/ScreenImage.h"
+#include "harness/ScreenImage.h"
 
 typedef struct _XDisplay Display;
 

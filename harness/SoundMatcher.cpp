@@ -1,4 +1,4 @@
-#include "tests/harness/SoundMatcher.h"
+#include "harness/SoundMatcher.h"
 
 #include <algorithm>
 #include <array>

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
+#include "harness/TempFolder.h"
 
 namespace mawarin::harness {
 
@@ -39,8 +41,8 @@ class PrivateAudioServer {
     bool ok_ = false;
   };
 
-  // Starts the server with its files in a fresh folder under `folder` (a temporary one when
-  // empty); its log goes there too.
+  // Starts the server with its files in a fresh folder under `folder` (the temporary folder when
+  // empty), removed with the server; its log goes there too.
   explicit PrivateAudioServer(std::filesystem::path folder = {});
   ~PrivateAudioServer();
   PrivateAudioServer(const PrivateAudioServer&) = delete;
@@ -75,8 +77,10 @@ class PrivateAudioServer {
  private:
   bool Start();
 
-  std::filesystem::path folder_;
-  bool own_folder_ = false;
+  // The server's folder; empty where it could not be made.
+  std::filesystem::path Folder() const { return folder_ ? folder_->Path() : std::filesystem::path(); }
+
+  std::optional<TempFolder> folder_;
   std::string error_;
   ChildProcess server_;
   int starts_ = 0;

@@ -1,4 +1,4 @@
-#include "tests/harness/PrivateAudioServer.h"
+#include "harness/PrivateAudioServer.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::harness {
 namespace {
@@ -22,12 +22,13 @@ std::string ReadText(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-fs::path MakeFolder(const fs::path& parent) {
-  const fs::path base = parent.empty() ? fs::temp_directory_path() : parent;
-  fs::create_directories(base);
-  std::string pattern = (base / "audio-server-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
+std::optional<TempFolder> MakeFolder(const fs::path& parent) {
+  try {
+    if (!parent.empty()) fs::create_directories(parent);
+    return TempFolder("mawarin-audio-server", parent);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 double NowUs() {
@@ -42,29 +43,25 @@ int CountOccurrences(const std::string& text, const std::string& what) {
 
 }  // namespace
 
-PrivateAudioServer::PrivateAudioServer(fs::path folder) : folder_(MakeFolder(folder)), own_folder_(folder.empty()) {
-  if (folder_.empty()) {
+PrivateAudioServer::PrivateAudioServer(fs::path folder) : folder_(MakeFolder(folder)) {
+  if (!folder_) {
     error_ = "cannot make a folder for the audio server";
     return;
   }
-  fs::create_directories(folder_ / "home");
+  fs::create_directories(Folder() / "home");
   // Clients never start a server of their own: a test that takes the server away means it.
-  std::ofstream(folder_ / "client.conf") << "autospawn = no\n";
+  std::ofstream(Folder() / "client.conf") << "autospawn = no\n";
   Start();
 }
 
 PrivateAudioServer::~PrivateAudioServer() {
   server_.Stop();
-  if (own_folder_ && !folder_.empty()) {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
 }
 
 bool PrivateAudioServer::Start() {
   ++starts_;
   started_us_.push_back(NowUs());
-  fs::remove_all(folder_ / "pulse");
+  fs::remove_all(Folder() / "pulse");
   const std::string sink = std::string("module-null-sink sink_name=") + kSinkName + " rate=" +
                            std::to_string(kSampleRate) + " format=s16le channels=2";
   // No configuration file, only the two modules needed: nothing restores stream volumes or
@@ -73,19 +70,19 @@ bool PrivateAudioServer::Start() {
                                         "--use-pid-file=no", "--log-target=stderr", "--log-level=debug",
                                         "--log-time=1", "-L", "module-native-protocol-unix auth-anonymous=1", "-L",
                                         sink},
-                          .environment = {{"XDG_RUNTIME_DIR", folder_.string()},
-                                          {"HOME", (folder_ / "home").string()},
-                                          {"XDG_CONFIG_HOME", (folder_ / "home" / ".config").string()},
+                          .environment = {{"XDG_RUNTIME_DIR", Folder().string()},
+                                          {"HOME", (Folder() / "home").string()},
+                                          {"XDG_CONFIG_HOME", (Folder() / "home" / ".config").string()},
                                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}},
                           .unset = {"PULSE_SERVER", "PULSE_SINK", "DISPLAY"},
-                          .output = folder_ / ("server-" + std::to_string(starts_) + ".log")});
+                          .output = Folder() / ("server-" + std::to_string(starts_) + ".log")});
   if (server_.Pid() == 0) {
     error_ = "cannot start pulseaudio (is it installed?)";
     return false;
   }
   const bool up = WaitUntil([&] { return !server_.Running() || SinkInputCount() >= 0; }, 20s);
   if (!up || !server_.Running()) {
-    error_ = "pulseaudio did not come up; see " + (folder_ / ("server-" + std::to_string(starts_) + ".log")).string();
+    error_ = "pulseaudio did not come up; see " + (Folder() / ("server-" + std::to_string(starts_) + ".log")).string();
     return false;
   }
   error_.clear();
@@ -103,16 +100,16 @@ bool PrivateAudioServer::Restart() {
 }
 
 std::map<std::string, std::string> PrivateAudioServer::Environment() const {
-  return {{"XDG_RUNTIME_DIR", folder_.string()},
-          {"PULSE_SERVER", "unix:" + (folder_ / "pulse" / "native").string()},
-          {"PULSE_CLIENTCONFIG", (folder_ / "client.conf").string()},
-          {"PULSE_COOKIE", (folder_ / "home" / ".config" / "pulse" / "cookie").string()},
+  return {{"XDG_RUNTIME_DIR", Folder().string()},
+          {"PULSE_SERVER", "unix:" + (Folder() / "pulse" / "native").string()},
+          {"PULSE_CLIENTCONFIG", (Folder() / "client.conf").string()},
+          {"PULSE_COOKIE", (Folder() / "home" / ".config" / "pulse" / "cookie").string()},
           {"PULSE_SINK", kSinkName}};
 }
 
 std::string PrivateAudioServer::RunClient(std::vector<std::string> arguments) const {
   static int calls = 0;
-  const fs::path out = folder_ / ("client-" + std::to_string(getpid()) + "-" + std::to_string(++calls) + ".txt");
+  const fs::path out = Folder() / ("client-" + std::to_string(getpid()) + "-" + std::to_string(++calls) + ".txt");
   {
     ChildProcess client({.arguments = std::move(arguments), .environment = Environment(), .output = out});
     if (!client.WaitForExit(10s)) client.Stop();
@@ -149,7 +146,7 @@ double PrivateAudioServer::StreamLatencyUs() const {
 std::vector<double> PrivateAudioServer::UnderrunTimes() const {
   std::vector<double> times;
   for (int start = 1; start <= starts_; ++start) {
-    std::istringstream log(ReadText(folder_ / ("server-" + std::to_string(start) + ".log")));
+    std::istringstream log(ReadText(Folder() / ("server-" + std::to_string(start) + ".log")));
     // Lines begin "(   2.298|   0.734) ": seconds since the server started, and since the last line.
     for (std::string line; std::getline(log, line);) {
       if (line.find("Implicit underrun") == std::string::npos || line.empty() || line[0] != '(') continue;

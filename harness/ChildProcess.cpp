@@ -1,14 +1,16 @@
-#include "tests/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
 #include <utility>
 
-#include "tests/harness/WaitUntil.h"
+#include "harness/WaitUntil.h"
 
 extern char** environ;
 
@@ -35,30 +37,61 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return result;
 }
 
+// In the new process, from fork to exec: only calls that are safe in the copy of a process with
+// threads.
+[[noreturn]] void BecomeProgram(const std::string& program, char** argv, char** envp, int input, int output,
+                                const ChildProcess::Options& options) {
+  // Its own process group, so that a terminal's Ctrl+C reaches the owner first and the owner
+  // stops its children in order.
+  setpgid(0, 0);
+  dup2(options.input_fd >= 0 ? options.input_fd : input, STDIN_FILENO);
+  dup2(options.stdout_fd >= 0 ? options.stdout_fd : output, STDOUT_FILENO);
+  dup2(output, STDERR_FILENO);
+  if (options.pass_fd == 3) {
+    fcntl(3, F_SETFD, 0);
+  } else if (options.pass_fd >= 0) {
+    dup2(options.pass_fd, 3);
+  }
+  if (options.file_size_limit) {
+    const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+  }
+  execve(program.c_str(), argv, envp);
+  _exit(127);
+}
+
 }  // namespace
+
+std::string FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  path += ":/usr/sbin:/sbin:/usr/bin:/bin";
+  std::stringstream dirs(path);
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(dir) / name;
+    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
 
 ChildProcess::ChildProcess(Options options) {
   if (options.arguments.empty()) return;
+  const std::string program = FindProgram(options.arguments.front());
+  if (program.empty()) return;
   std::vector<std::string> environment = EnvironmentFor(options);
   std::vector<char*> argv = Pointers(options.arguments);
   std::vector<char*> envp = Pointers(environment);
   const std::string output = options.output.empty() ? std::string("/dev/null") : options.output.string();
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  if (options.pass_fd >= 0) posix_spawn_file_actions_adddup2(&actions, options.pass_fd, 3);
-  // Its own process group, so that a terminal's Ctrl+C reaches the owner first and the owner
-  // stops its children in order.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = 0;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  const int output_fd = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int input_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (output_fd >= 0 && input_fd >= 0) {
+    const pid_t pid = fork();
+    if (pid == 0) BecomeProgram(program, argv.data(), envp.data(), input_fd, output_fd, options);
+    pid_ = pid > 0 ? pid : 0;
+  }
+  if (output_fd >= 0) close(output_fd);
+  if (input_fd >= 0) close(input_fd);
 }
 
 ChildProcess::~ChildProcess() {
@@ -91,6 +124,15 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
 
 void ChildProcess::Signal(int signal) {
   if (Running()) kill(pid_, signal);
+}
+
+int ChildProcess::Wait() {
+  if (pid_ == 0 || status_) return status_.value_or(0);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  status_ = status;
+  return status;
 }
 
 int ChildProcess::Stop(std::chrono::milliseconds grace) {
