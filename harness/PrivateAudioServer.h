@@ -74,11 +74,12 @@ class PrivateAudioServer {
   // Runs a PulseAudio client tool (pactl, parecord…) against this server; its output.
   std::string RunClient(std::vector<std::string> arguments) const;
 
+  // The server's folder, which holds its log of each start (server-1.log, …) and goes with it;
+  // empty where it could not be made.
+  std::filesystem::path Folder() const { return folder_ ? folder_->Path() : std::filesystem::path(); }
+
  private:
   bool Start();
-
-  // The server's folder; empty where it could not be made.
-  std::filesystem::path Folder() const { return folder_ ? folder_->Path() : std::filesystem::path(); }
 
   std::optional<TempFolder> folder_;
   std::string error_;

@@ -397,17 +397,39 @@ TEST_F(SoundPathTest, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndSoundComesBac
 class ProgramTest : public testing::Test {
  protected:
   void TearDown() override {
-    std::error_code ignored;
+    // On a failure the recording stays beside the program's own output.
     if (HasFailure() && game_) {
-      // The server's logs and the recording stay beside the program's own output.
-      for (const auto& entry : fs::directory_iterator(folder_.Path(), ignored)) {
-        const std::string file = entry.path().filename().string();
-        if (file.starts_with("server-") || file == "monitor.raw") {
-          fs::copy_file(entry.path(), game_->Artifact(file), fs::copy_options::overwrite_existing, ignored);
-        }
-      }
+      KeepFiles(folder_.Path(), [](const std::string& file) { return file == "monitor.raw"; });
     }
     game_.reset();
+  }
+
+  // Declared right after a test's audio server, so that it ends first: on a failure the server's
+  // logs, which go with the server's folder, stay beside the program's own output.
+  class ServerLogsKept {
+   public:
+    ServerLogsKept(ProgramTest& test, const PrivateAudioServer& server) : test_(test), server_(server) {}
+    ServerLogsKept(const ServerLogsKept&) = delete;
+    ServerLogsKept& operator=(const ServerLogsKept&) = delete;
+    ~ServerLogsKept() {
+      if (test_.HasFailure() && test_.game_) {
+        test_.KeepFiles(server_.Folder(), [](const std::string& file) { return file.starts_with("server-"); });
+      }
+    }
+
+   private:
+    ProgramTest& test_;
+    const PrivateAudioServer& server_;
+  };
+
+  template <typename Wanted>
+  void KeepFiles(const fs::path& folder, Wanted wanted) {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+      const std::string file = entry.path().filename().string();
+      if (!wanted(file)) continue;
+      fs::copy_file(entry.path(), game_->Artifact(file), fs::copy_options::overwrite_existing, ignored);
+    }
   }
 
   // Starts the program, its sounds going where `audio` says.
@@ -496,6 +518,7 @@ class ProgramTest : public testing::Test {
 
 TEST_F(ProgramTest, AGameAndTheVolumeSamplesAreHeardWholeOnOneStream) {
   PrivateAudioServer server(folder_.Path());
+  const ServerLogsKept logs_kept(*this, server);
   ASSERT_TRUE(server.Ok()) << server.Error();
   Listener listener(server, folder_.Path() / "monitor.raw");
   ASSERT_TRUE(listener.Ok());
@@ -581,6 +604,7 @@ TEST_F(ProgramTest, WithoutAnAudioServerTheGamePlaysSilentAndSaysSoOnce) {
 
 TEST_F(ProgramTest, TheAudioServerGoingAwayAndComingBackStopsNeitherTheGameNorItsSound) {
   PrivateAudioServer server(folder_.Path());
+  const ServerLogsKept logs_kept(*this, server);
   ASSERT_TRUE(server.Ok()) << server.Error();
   std::map<std::string, std::string> audio = server.Environment();
   audio["PULSE_LATENCY_MSEC"] = kLongServerBuffer;
