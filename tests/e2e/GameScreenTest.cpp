@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/pictures/internal/PictureBits.h"
-#include "platform/files/FilesSeams.h"
-#include "platform/sound/SoundSeams.h"
 #include "platform/windows/WindowsSeams.h"
 #include "tests/e2e/GameScreen.h"
 #include "tests/hidpi/ScreenRatio.h"
@@ -22,16 +20,10 @@ using test::ScreenRatio;
 
 class ReadingTheScreen : public test::GameViewsTest {
  protected:
+  std::string ResourcesFolder() const override { return MAWARIN_RESOURCES_DIR; }
+
   void SetUp() override {
-    seams::ForgetLoadedResources();
-    seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
-    seams::StartRecordingSounds();
-    app_ = New<test::QuietAppl>();
-    player_ = New<test::RecordingSoundPlayer>();
-    player_->tick = &tick_;
-    app_->ItsSoundPlayer = player_;
-    RegisterApplication(app_);
-    OpenViews();
+    GameViewsTest::SetUp();
     Ticks(10);  // past the panel's warm-up, which shows the counters
   }
 

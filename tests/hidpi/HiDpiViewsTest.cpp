@@ -8,12 +8,10 @@
 #include <string>
 
 #include "game/Resources.h"
-#include "platform/files/FilesSeams.h"
 #include "platform/pictures/MouseCursor.h"
 #include "platform/pictures/PicturesSeams.h"
 #include "platform/pictures/internal/NativeCursor.h"
 #include "platform/pictures/internal/PictureBits.h"
-#include "platform/sound/SoundSeams.h"
 #include "platform/windows/WindowsSeams.h"
 #include "tests/hidpi/ScreenRatio.h"
 #include "tests/support/GameViews.h"
@@ -57,17 +55,7 @@ bool SameRegion(const QImage& shown, int left, int top, const QImage& expected) 
 
 class HiDpiViews : public test::GameViewsTest {
  protected:
-  void SetUp() override {
-    seams::ForgetLoadedResources();
-    seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
-    seams::StartRecordingSounds();
-    app_ = New<test::QuietAppl>();
-    player_ = New<test::RecordingSoundPlayer>();
-    player_->tick = &tick_;
-    app_->ItsSoundPlayer = player_;
-    RegisterApplication(app_);
-    OpenViews();
-  }
+  std::string ResourcesFolder() const override { return MAWARIN_RESOURCES_DIR; }
 };
 
 TEST_F(HiDpiViews, EachViewsPictureHasTheScreensDensityAndTheSameLogicalSize) {

@@ -275,7 +275,7 @@ class GameViewsTest : public testing::Test {
 
   void SetUp() override {
     seams::ForgetLoadedResources();
-    seams::SetResourcesFolder(CodedResourcesFolder());
+    seams::SetResourcesFolder(ResourcesFolder());
     seams::StartRecordingSounds();
     seams::SeedRnd(20260401);
     seams::SetFakeToday(5, 17);
@@ -286,6 +286,9 @@ class GameViewsTest : public testing::Test {
     RegisterApplication(app_);
     OpenViews();
   }
+
+  // Where the views' pictures come from: the small coded ones unless a test wants the built art.
+  virtual std::string ResourcesFolder() const { return CodedResourcesFolder(); }
 
   void TearDown() override {
     CloseViews();
