@@ -25,7 +25,7 @@ for set in "$@"; do
     display) packages="$packages xvfb xauth" ;;
     tests) packages="$packages libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxfixes-dev
       desktop-file-utils xvfb xauth xdotool imagemagick x11-utils openbox dbus-daemon weston
-      pulseaudio pulseaudio-utils strace gdb attr e2fsprogs xfsprogs rsync git" ;;
+      pulseaudio pulseaudio-utils strace gdb attr e2fsprogs xfsprogs rsync git bindfs fuse3" ;;
     *) echo "$0: no set named $set" >&2; exit 2 ;;
   esac
 done

@@ -67,7 +67,8 @@ void StopRuntime() {
 int RunEventLoop() {
   // The application may have finished before the loop began: its last window closed at start-up.
   if (const Ref<Application> app = TheApplication(); app && app->HasClosed()) return 0;
-  // Stop signals wait for the loop, which runs the quitting they ask for.
+  // Stop signals wait for the loop, which runs the quitting they ask for; they stay caught after
+  // it, through the teardown.
   const StopSignals stop_signals;
   return EventLoop::Run();
 }

@@ -15,7 +15,8 @@ void StopRuntime();
 
 // Runs the event loop until QuitEventLoop; returns its exit code. Returns at once when the
 // application has already closed. While it runs, SIGTERM, SIGHUP and SIGINT quit the application
-// as the Quit item does (see StopSignals).
+// as the Quit item does; from its start to the end of the process, any later one is ignored, and
+// a program not ended ten seconds after the first ends then (see StopSignals).
 int RunEventLoop();
 // Does nothing while the loop is not running.
 void QuitEventLoop(int exit_code = 0);

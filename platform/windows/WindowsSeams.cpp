@@ -22,6 +22,8 @@
 #include "platform/windows/internal/DisplayLoss.h"
 #include "platform/windows/internal/InputStateSource.h"
 #include "platform/windows/internal/KeyPress.h"
+#include "platform/windows/internal/QuitDeadline.h"
+#include "platform/windows/internal/StopSignals.h"
 #include "platform/windows/internal/WindowWidget.h"
 
 namespace mawarin::seams {
@@ -73,6 +75,15 @@ void LoseDisplay(bool on_plugin_thread) {
     qWarning("The Wayland connection broke. Did the Wayland compositor die?");
     ::_exit(kDisplayLostStatus);
   }).detach();
+}
+
+void SetQuitDeadline(std::chrono::milliseconds length) { QuitDeadline::SetLength(length); }
+
+bool QuitDeadlineRunning() { return QuitDeadline::Running(); }
+
+void StandDownStopSignals() {
+  StopSignals::StandDown();
+  QuitDeadline::SetLength(QuitDeadline::kLength);
 }
 
 void SetAltKey(bool down) {

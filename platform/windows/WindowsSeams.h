@@ -3,6 +3,7 @@
 // Hooks into the windows room, for tests (and the in-process probes in bench/) only: the input
 // devices, the window system and the end of a session as the test makes them.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +29,14 @@ void RequestSessionSave();
 // plugin's is told and calls _exit once the message is out, while the main thread runs the
 // event loop (the caller's RunEventLoop). Does not return on X11.
 void LoseDisplay(bool on_plugin_thread);
+// The deadline that the first stop signal starts: its length (10 s unless set; the line it
+// writes says 10 s all the same) and whether it is running now.
+void SetQuitDeadline(std::chrono::milliseconds length);
+bool QuitDeadlineRunning();
+// In the program the stop signals stay caught, and their deadline runs, to the end of the
+// process. This gives them their former handling back, with no deadline running and the length
+// of 10 s, for the next test in the same process.
+void StandDownStopSignals();
 
 // --- Input state
 

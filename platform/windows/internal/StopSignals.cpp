@@ -5,41 +5,45 @@
 
 #include <QSocketNotifier>
 #include <array>
+#include <atomic>
 #include <cerrno>
 
 #include "platform/windows/Application.h"
 #include "platform/windows/MenuCommands.h"
+#include "platform/windows/internal/QuitDeadline.h"
 
 namespace mawarin {
 
 namespace {
 
 constexpr std::array<int, 3> kStopSignals = {SIGTERM, SIGHUP, SIGINT};
-// How long a stop signal gives the program to quit. A main thread held up inside a library call
-// never reads the pipe; the program must still end, as it would have without the handler.
-constexpr unsigned kQuitDeadlineSeconds = 10;
-constexpr char kDeadlineMessage[] = "mawarin: not ended within 10 s of the stop signal; ending now\n";
 
-// Where the handler writes; -1 while no object watches.
-volatile sig_atomic_t g_write_end = -1;
-volatile sig_atomic_t g_deadline_set = 0;
+// Where the handler writes; -1 while no event loop listens.
+std::atomic<int> g_write_end{-1};
+bool g_installed = false;
 std::array<struct sigaction, kStopSignals.size()> g_former{};
-struct sigaction g_former_alarm {};
-
-void OnDeadline(int) {
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kDeadlineMessage, sizeof kDeadlineMessage - 1);
-  ::_exit(1);
-}
 
 void OnStopSignal(int) {
   const int saved = errno;
-  if (g_deadline_set == 0) {
-    g_deadline_set = 1;
-    ::alarm(kQuitDeadlineSeconds);
-  }
+  QuitDeadline::StartFromSignal();
   // Non-blocking: a pipe already full has said enough.
   [[maybe_unused]] const ssize_t written = ::write(g_write_end, "!", 1);
   errno = saved;
+}
+
+// For the rest of the process: a signal that comes once the loop has ended, while the program
+// tears down, would otherwise end it by the default action, with another status than the quit's.
+void InstallHandler() {
+  if (g_installed) return;
+  g_installed = true;
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  // One at a time: the handler's countdown and pipe need no second entry.
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+  // Restarted, so that no system call of the program or its libraries fails with EINTR for it.
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &action, &g_former[i]);
 }
 
 }  // namespace
@@ -51,25 +55,21 @@ StopSignals::StopSignals() {
   write_end_ = UniqueFd(ends[1]);
   notifier_ = std::make_unique<QSocketNotifier>(read_end_.Get(), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Arrived(); });
+  QuitDeadline::Prepare();
   g_write_end = write_end_.Get();
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  // Restarted, so that no system call of the program or its libraries fails with EINTR for it.
-  action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &action, &g_former[i]);
-  struct sigaction deadline {};
-  deadline.sa_handler = OnDeadline;
-  sigemptyset(&deadline.sa_mask);
-  ::sigaction(SIGALRM, &deadline, &g_former_alarm);
+  InstallHandler();
 }
 
 StopSignals::~StopSignals() {
-  if (!notifier_) return;
-  for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &g_former[i], nullptr);
-  CancelDeadline();
-  ::sigaction(SIGALRM, &g_former_alarm, nullptr);
-  g_write_end = -1;
+  if (notifier_) g_write_end = -1;
+}
+
+void StopSignals::StandDown() {
+  if (g_installed) {
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &g_former[i], nullptr);
+    g_installed = false;
+  }
+  QuitDeadline::Cancel();
 }
 
 void StopSignals::Arrived() {
@@ -82,12 +82,7 @@ void StopSignals::Arrived() {
   // A window that declined to close keeps the application open; a later signal asks again.
   const Ref<Application> app = TheApplication();
   quitting_ = !app || app->HasClosed();
-  if (!quitting_) CancelDeadline();
-}
-
-void StopSignals::CancelDeadline() {
-  ::alarm(0);
-  g_deadline_set = 0;
+  if (!quitting_) QuitDeadline::Cancel();
 }
 
 }  // namespace mawarin
