@@ -142,9 +142,15 @@ void ApplPreferences::KeepAside(const Ref<FolderItem>& file) {
   for (std::int64_t i = 0;; ++i) {
     const Ref<FolderItem> kept = folder->Child(i == 0 ? stem : stem + "_" + std::to_string(i));
     if (file->KeepCopyAs(kept)) {
+      unreadable_.Clear();
+      // What is kept is read again: another copy of the game may have saved its own, readable,
+      // settings there since this one started.
+      if (ReadData(kept)) {
+        kept->Delete();
+        return;
+      }
       ReportNotice("the settings in " + file->NativePath() + " could not be read; they are kept as " +
                    kept->NativePath() + ", and this run's settings take their place");
-      unreadable_.Clear();
       return;
     }
     if (file->LastErrorCode() == ENOENT) return;  // gone since: nothing is written over

@@ -51,9 +51,10 @@ class ApplPreferences : public Object {
  protected:
   virtual void MacRestore();
   // Saves by a shadow, never by writing the file itself. A file whose contents Restore could not
-  // read is first kept aside under a new name. A failure throws IOException, which names the
-  // file; the file then keeps its former contents, except when only the flush of its folder
-  // failed, after the new contents were put in place.
+  // read is first kept aside under a new name, unless it holds readable contents by then
+  // (another copy of the program saved). A failure throws IOException, which names the file and
+  // says whether the settings were saved; the file then keeps its former contents, except when
+  // only the flush of its folder failed, after the new contents were put in place.
   virtual void MacSave();
   // The application's own file, or the first free name when create is true (empty when
   // false). The application's own: its codes are the application's, or it has no codes at all

@@ -279,7 +279,11 @@ bool FolderItem::KeepCopyAs(const Ref<FolderItem>& target) {
     }
   }
   last_error_ = FlushPath(to.parent_path());
-  return last_error_ == 0;
+  if (last_error_ == 0) return true;
+  // Not on the disk for sure: taken back, so that the next try keeps these contents under the
+  // same name instead of adding one more copy of them.
+  ::unlink(to.c_str());
+  return false;
 }
 
 int FolderItem::LastErrorCode() const { return last_error_; }

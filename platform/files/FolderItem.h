@@ -51,8 +51,8 @@ class FolderItem : public Object {
   virtual bool MoveFileTo(const Ref<FolderItem>& target);
   // Gives the contents of the file (where a link at this name leads) a second name that nothing
   // had, flushed to the disk: the same file under the target's name where the filesystem allows
-  // it, else a copy. False when nothing was made; then LastErrorCode says why (EEXIST: something
-  // has the target's name already).
+  // it, else a copy. False when nothing was made, or what was made could not be flushed and is
+  // gone again; then LastErrorCode says why (EEXIST: something has the target's name already).
   virtual bool KeepCopyAs(const Ref<FolderItem>& target);
   // The system's error number for the last Delete, MoveFileTo, KeepCopyAs or Flush of this item
   // that failed; 0 when the last one succeeded.

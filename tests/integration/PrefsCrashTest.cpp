@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -264,6 +265,9 @@ class TracedSave {
     // LeakSanitizer cannot work under a tracer.
     return RunProgram(argv, {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}}, scratch_ / "child.out");
   }
+
+  // Traces this file too from now on.
+  void Follow(const fs::path& file) { made_.push_back(file); }
 
   // The strace argument that applies the action at the given call.
   static std::string At(const Call& call, const std::string& action) {
@@ -690,6 +694,63 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacType(), "PREF");
 }
 
+// Two copies of the game started on a file they cannot read: the first to quit keeps those
+// contents aside and saves its settings; the second finds readable settings there and replaces
+// them as any save does, without keeping them aside as unreadable.
+TEST(PrefsConcurrentSaves, TwoCopiesOnAnUnreadableFileKeepItAsideOnce) {
+  test::TempConfigHome home;
+  const fs::path config = home.Config();
+  fs::create_directories(config);
+  const std::string unreadable = "xx: settings of a newer version";
+  test::WriteFileWithCodes(config / kName, unreadable, "PREF", "MWRN");
+
+  struct Copy {
+    harness::ChildProcess process;
+    int release = -1;
+    fs::path output;
+  };
+  std::vector<Copy> copies;
+  int ready[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  for (const char* data : {"A0001", "B0001"}) {
+    int release[2];
+    ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+    const fs::path output = home.Home() / data;
+    copies.push_back({harness::ChildProcess({.arguments = {MAWARIN_PREFS_CHILD, config.string(), data, "--hold"},
+                                             .output = output,
+                                             .input_fd = release[0],
+                                             .stdout_fd = ready[1]}),
+                      release[1], output});
+    ::close(release[0]);
+  }
+  ::close(ready[1]);
+  // Both have read the unreadable file before either saves.
+  std::string said;
+  char buffer[64];
+  while (std::count(said.begin(), said.end(), '\n') < 2) {
+    const ssize_t n = ::read(ready[0], buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n > 0) said.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(ready[0]);
+  ASSERT_EQ(said, "holding\nholding\n");
+
+  std::vector<std::string> told;
+  for (Copy& copy : copies) {
+    ::close(copy.release);
+    const int status = copy.process.Wait();
+    const std::string output = ReadBytes(copy.output).value_or("");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    told.push_back(output);
+  }
+  const std::string kept = (config / (std::string(kName) + ".unreadable")).string();
+  EXPECT_NE(told[0].find("could not be read; they are kept as " + kept + ","), std::string::npos) << told[0];
+  EXPECT_EQ(told[1], "") << "the first copy's settings were readable";
+  EXPECT_EQ(ReadBytes(config / kName), "00B0001");
+  EXPECT_EQ(ReadBytes(kept), unreadable);
+  EXPECT_FALSE(fs::exists(kept + "_1"));
+}
+
 // Many copies of the game quitting at once each save whole, one after another: no two of them
 // settle on the same free shadow name.
 TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
@@ -747,6 +808,53 @@ TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   next->SetData("after");
   next->Save();
   EXPECT_EQ(Leftovers(config), std::vector<std::string>{});
+}
+
+// Contents the store could not read are kept aside before the save replaces them, and must be on
+// the disk first. A keep-aside that cannot be flushed fails the save (the file stays as it was)
+// and is taken back, so that the next save keeps those contents once, not twice.
+TEST_F(PrefsCrashTest, UnreadableContentsAreKeptAsideDurablyOrNotAtAll) {
+  if (std::string why = Use(std::make_unique<Place>(home_.Config())); !why.empty()) GTEST_SKIP() << why;
+  const fs::path config = place_->Config();
+  const std::string kept = std::string(kName) + ".unreadable";
+  const std::string unreadable = "xx: settings of a newer version";
+  struct Case {
+    const char* label;
+    std::vector<std::string> also;  // injections of every run
+    std::string flushed;            // the flush that fails, as strace shows its file
+  };
+  const Case cases[] = {
+      {"the folder's flush after the keep-aside fails", {}, "/config>"},
+      {"no hard links here, and the flush of the copy fails", {"linkat:error=EXDEV:when=1"}, kept + ">"},
+  };
+  TracedSave save(*place_, scratch_);
+  save.Follow(config / kept);
+  const auto reset = [&] {
+    place_->Reset();
+    test::WriteFileWithCodes(config / kName, unreadable, "PREF", "MWRN");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    reset();
+    const std::optional<Call> flush = TracedSave::Find(save.Reference(c.also), "fsync", c.flushed);
+    ASSERT_TRUE(flush) << "the keep-aside is flushed";
+    reset();
+    std::vector<std::string> injections = c.also;
+    injections.push_back(TracedSave::At(*flush, "error=EIO"));
+    const Outcome failed = save.Run(injections);
+    EXPECT_TRUE(failed.exited && failed.code == 3) << failed.output;
+    EXPECT_NE(failed.output.find("the settings were not saved to " + (config / kName).string()), std::string::npos)
+        << failed.output;
+    EXPECT_NE(failed.output.find(std::strerror(EIO)), std::string::npos) << failed.output;
+    EXPECT_EQ(ReadBytes(config / kName), unreadable);
+    EXPECT_FALSE(fs::exists(config / kept)) << "taken back";
+
+    const Outcome next = save.Run(c.also);
+    EXPECT_TRUE(next.exited && next.code == 0) << next.output;
+    EXPECT_EQ(ReadBytes(config / kName), "00" + kNewData);
+    EXPECT_EQ(ReadBytes(config / kept), unreadable);
+    EXPECT_FALSE(fs::exists(config / (kept + "_1"))) << "kept once";
+  }
 }
 
 // A write cut short is carried on, never taken for the whole.
