@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -118,14 +119,20 @@ std::optional<std::string> ApplPreferences::ReadData(const Ref<FolderItem>& file
 }
 
 void ApplPreferences::MacSave() {
-  Ref<FolderItem> file = MacFileMake(true);
+  // One line that says that the settings were not saved, where they would have gone (once that
+  // is known), and why.
+  std::string not_saved = "the settings were not saved";
+  Ref<FolderItem> file;
   std::int32_t unflushed = 0;
   try {
+    file = MacFileMake(true);
+    not_saved += " to " + file->NativePath();
     if (unreadable_ && unreadable_->NativePath() == file->NativePath()) KeepAside(file);
     unflushed = WriteThroughShadow(file);
   } catch (const IOException& e) {
-    // One line that says which file kept its former contents, and why.
-    throw IOException("the settings were not saved to " + file->NativePath() + ": " + e.what());
+    throw IOException(not_saved + ": " + e.what());
+  } catch (const NilObjectException& e) {
+    throw NilObjectException(not_saved + ": " + e.what());
   }
   if (unflushed != 0) {
     throw IOException("the settings were written to " + file->NativePath() +
@@ -175,24 +182,40 @@ std::int32_t ApplPreferences::WriteThroughShadow(const Ref<FolderItem>& file) {
   if (filer->RefStatus() != ShadowFiler::kCommitted) {
     throw IOException("cannot put the new file in place", filer->RefErrorCode());
   }
+  // Told only where the settings themselves are safe: otherwise their own line says more.
+  if (filer->RefErrorCode() == 0 && filer->RefShadowFolderErrorCode() != 0) {
+    ReportNotice("the settings were saved to " + file->NativePath() + ", but a power cut may bring back " +
+                 "their old copy in " + shadow->Parent()->NativePath() +
+                 " (the next save removes it): cannot flush that folder: " +
+                 std::strerror(filer->RefShadowFolderErrorCode()));
+  }
   return filer->RefErrorCode();
 }
 
 Ref<FolderItem> ApplPreferences::MacFileMake(bool create) {
   Ref<FolderItem> folder = SpecialFolder::Preferences();
   if (!folder) throw NilObjectException("no Preferences folder: " + SpecialFolder::PreferencesProblem());
-  std::vector<std::string> passed_over;
+  PassedOver passed_over;
   for (std::int64_t i = 0;; ++i) {
     Ref<FolderItem> candidate = folder->Child(i == 0 ? FileName : FileName + "_" + std::to_string(i));
     // A name that cannot be looked up, or a file whose codes or contents cannot be read, throws:
     // the file may well be ours, and must not be passed over.
     const bool free = !candidate->Exists();
+    // A link that leads nowhere is no file of ours to read, and none to write through: where it
+    // would lead is not this store's to make.
+    const Ref<FolderItem> target = free ? Ref<FolderItem>() : candidate->Target();
+    if (target && !target->Exists()) {
+      passed_over.dangling_links.push_back(candidate->NativePath() + " is a link to " + target->NativePath() +
+                                           ", which leads nowhere");
+      YieldToNextThread();
+      continue;
+    }
     const std::string foreign = free ? std::string() : NotOurs(candidate);
     if (foreign.empty()) {
       TellPassedOver(passed_over, candidate);
       return free && !create ? Ref<FolderItem>() : candidate;
     }
-    passed_over.push_back(candidate->NativePath() + " (" + foreign + ")");
+    passed_over.foreign.push_back(candidate->NativePath() + " (" + foreign + ")");
     YieldToNextThread();
   }
 }
@@ -212,12 +235,18 @@ std::string ApplPreferences::NotOurs(const Ref<FolderItem>& file) {
 }
 
 // Says once in a run which files of the name were left alone, and which one holds the settings.
-void ApplPreferences::TellPassedOver(const std::vector<std::string>& passed_over, const Ref<FolderItem>& used) {
-  if (passed_over.empty()) return;
+void ApplPreferences::TellPassedOver(const PassedOver& passed_over, const Ref<FolderItem>& used) {
+  const std::vector<std::string>& foreign = passed_over.foreign;
   std::string text;
-  for (const std::string& file : passed_over) text += (text.empty() ? "" : ", ") + file;
-  text += passed_over.size() == 1 ? " is another program's file and is left alone"
-                                  : " are other programs' files and are left alone";
+  for (const std::string& file : foreign) text += (text.empty() ? "" : ", ") + file;
+  if (!foreign.empty()) {
+    text += foreign.size() == 1 ? " is another program's file and is left alone"
+                                : " are other programs' files and are left alone";
+  }
+  for (const std::string& link : passed_over.dangling_links) {
+    text += (text.empty() ? "" : "; ") + link + ", and is left alone";
+  }
+  if (text.empty()) return;
   text += "; the settings are kept in " + used->NativePath();
   if (text == told_) return;
   told_ = text;

@@ -58,8 +58,9 @@ class ApplPreferences : public Object {
   virtual void MacSave();
   // The application's own file, or the first free name when create is true (empty when
   // false). The application's own: its codes are the application's, or it has no codes at all
-  // and holds contents of this store's format (a copy restored without its codes). Says once on
-  // standard error which files of the name it passed over, and which one it uses. Throws
+  // and holds contents of this store's format (a copy restored without its codes); a link that
+  // leads nowhere is passed over too. Says once on standard error which files of the name it
+  // passed over, and why, and which one it uses. Throws
   // NilObjectException when there is no Preferences folder, and IOException when a file of one
   // of the names cannot be looked up, or its codes or contents cannot be read (it may be the
   // application's own).
@@ -78,9 +79,15 @@ class ApplPreferences : public Object {
   // The data string of a file of this store's format, or nothing for other contents (also for
   // a file too large to be settings). Throws IOException when the file cannot be read.
   static std::optional<std::string> ReadData(const Ref<FolderItem>& file);
+  // The names MacFileMake went past, each with why: files of other programs, and links that
+  // lead nowhere.
+  struct PassedOver {
+    std::vector<std::string> foreign;
+    std::vector<std::string> dangling_links;
+  };
   // Why a file of the name is not the application's own, in a few words; empty when it is.
   std::string NotOurs(const Ref<FolderItem>& file);
-  void TellPassedOver(const std::vector<std::string>& passed_over, const Ref<FolderItem>& used);
+  void TellPassedOver(const PassedOver& passed_over, const Ref<FolderItem>& used);
   void KeepAside(const Ref<FolderItem>& file);
   // The system's error number when the new file is in place but its folder was not flushed.
   std::int32_t WriteThroughShadow(const Ref<FolderItem>& file);

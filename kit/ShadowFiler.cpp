@@ -152,6 +152,8 @@ std::int32_t ShadowFiler::RefStatus() const { return ItsStatus; }
 
 std::int32_t ShadowFiler::RefErrorCode() const { return error_code_; }
 
+std::int32_t ShadowFiler::RefShadowFolderErrorCode() const { return shadow_folder_error_code_; }
+
 Ref<TextOutputStream> ShadowFiler::CreateShadow() {
   for (int attempt = 1;; ++attempt) {
     Ref<TextOutputStream> out = TextOutputStream::CreateReplacement(RefShadowFile(), ItsBaseFile);
@@ -169,6 +171,7 @@ Ref<TextOutputStream> ShadowFiler::CreateShadow() {
 void ShadowFiler::CleanUp() {
   ItsStatus = kCommitted;
   error_code_ = 0;
+  shadow_folder_error_code_ = 0;
   // Only a shadow that this object made: a file at its name otherwise is another writer's.
   if (!lock_) {
     Forget();
@@ -183,8 +186,12 @@ void ShadowFiler::CleanUp() {
   Forget();
 }
 
+namespace {
+int ErrorOf(const Ref<FolderItem>& item) { return item->LastErrorCode() != 0 ? item->LastErrorCode() : EIO; }
+}  // namespace
+
 bool ShadowFiler::Fail(const Ref<FolderItem>& item) {
-  error_code_ = item->LastErrorCode() != 0 ? item->LastErrorCode() : EIO;
+  error_code_ = ErrorOf(item);
   return false;
 }
 
@@ -224,8 +231,11 @@ void ShadowFiler::RemoveOldContents() {
 // the base's folder is kept for RefErrorCode, though the new contents are in place.
 void ShadowFiler::FlushFolders() {
   const Ref<FolderItem> folder = ItsBaseFile->Parent();
-  if (!folder->Flush()) error_code_ = folder->LastErrorCode() != 0 ? folder->LastErrorCode() : EIO;
-  ItsShadowFile->Parent()->Flush();
+  if (!folder->Flush()) error_code_ = ErrorOf(folder);
+  const Ref<FolderItem> shadow_folder = ItsShadowFile->Parent();
+  // A shadow beside the base lay in the folder just flushed, whose failure is never tried again.
+  if (shadow_folder->NativePath() == folder->NativePath()) return;
+  if (!shadow_folder->Flush()) shadow_folder_error_code_ = ErrorOf(shadow_folder);
 }
 
 void ShadowFiler::Abort() {

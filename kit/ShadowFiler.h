@@ -58,6 +58,10 @@ class ShadowFiler : public Object {
   // The system's error number of the failure that kept the last CleanUp from committing, or from
   // making its commit durable; 0 when there was none.
   virtual std::int32_t RefErrorCode() const;
+  // The system's error number when, after the last CleanUp committed, the folder that held the
+  // shadow could not be flushed: the new contents are in place, but a power cut may bring the
+  // old ones back there as a leftover (the next replacement removes it); 0 otherwise.
+  virtual std::int32_t RefShadowFolderErrorCode() const;
 
  protected:
   // Exchanges the contents of a and b; true on success. Subclasses may replace the exchange.
@@ -91,6 +95,7 @@ class ShadowFiler : public Object {
   int number_ = 0;  // of the numbered shadow; 0 for a hidden one
   Ref<WriteLock> lock_;  // held from the making of the shadow until CleanUp or Abort
   std::int32_t error_code_ = 0;
+  std::int32_t shadow_folder_error_code_ = 0;
 };
 
 }  // namespace mawarin

@@ -530,26 +530,34 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
     std::vector<Injection> injections;
     Held held;
     int exit_code;
+    // What its one line says of the settings ("were not saved to", "were written to", "were
+    // saved to"), with the file, and the system's error it names; no line at all where empty.
+    std::string says;
+    int error;
   };
+  const std::string not_saved = "were not saved to";
   const Case cases[] = {
-      {"no room for the data", {{"write", shadow, "error=ENOSPC"}}, Held::kOld, 3},
-      {"the data cannot be written", {{"write", shadow, "error=EIO"}}, Held::kOld, 3},
-      {"a write is interrupted", {{"write", shadow, "error=EINTR"}}, Held::kNew, 0},
-      {"the shadow's opening is interrupted", {{"openat", "O_EXCL", "error=EINTR"}}, Held::kNew, 0},
-      {"the shadow cannot be made", {{"openat", "O_EXCL", "error=EACCES"}}, Held::kOld, 3},
-      {"closing the shadow fails", {{"close", shadow, "error=EIO"}}, Held::kOld, 3},
-      {"no room for the codes", {{"setxattr", kShadow, "error=ENOSPC"}}, Held::kOld, 3},
-      {"the shadow's flush fails", {{"fsync", shadow, "error=EIO"}}, Held::kOld, 3},
-      {"no room to flush the shadow", {{"fsync", shadow, "error=ENOSPC"}}, Held::kOld, 3},
-      {"no exchange on this filesystem", {{"renameat2", "RENAME_EXCHANGE", "error=EINVAL"}}, Held::kNew, 0},
-      {"no exchange in this kernel", {{"renameat2", "RENAME_EXCHANGE", "error=ENOSYS"}}, Held::kNew, 0},
+      {"no room for the data", {{"write", shadow, "error=ENOSPC"}}, Held::kOld, 3, not_saved, ENOSPC},
+      {"the data cannot be written", {{"write", shadow, "error=EIO"}}, Held::kOld, 3, not_saved, EIO},
+      {"a write is interrupted", {{"write", shadow, "error=EINTR"}}, Held::kNew, 0, "", 0},
+      {"the shadow's opening is interrupted", {{"openat", "O_EXCL", "error=EINTR"}}, Held::kNew, 0, "", 0},
+      {"the shadow cannot be made", {{"openat", "O_EXCL", "error=EACCES"}}, Held::kOld, 3, not_saved, EACCES},
+      {"closing the shadow fails", {{"close", shadow, "error=EIO"}}, Held::kOld, 3, not_saved, EIO},
+      {"no room for the codes", {{"setxattr", kShadow, "error=ENOSPC"}}, Held::kOld, 3, not_saved, ENOSPC},
+      {"the shadow's flush fails", {{"fsync", shadow, "error=EIO"}}, Held::kOld, 3, not_saved, EIO},
+      {"no room to flush the shadow", {{"fsync", shadow, "error=ENOSPC"}}, Held::kOld, 3, not_saved, ENOSPC},
+      {"no exchange on this filesystem", {{"renameat2", "RENAME_EXCHANGE", "error=EINVAL"}}, Held::kNew, 0, "", 0},
+      {"no exchange in this kernel", {{"renameat2", "RENAME_EXCHANGE", "error=ENOSYS"}}, Held::kNew, 0, "", 0},
       {"shadow on another filesystem",
        {{"renameat2", "RENAME_EXCHANGE", "error=EXDEV"}, {"rename", kShadow, "error=EXDEV"}},
        Held::kOld,
-       3},
-      {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 3},
+       3,
+       not_saved,
+       EXDEV},
+      {"the folder's flush fails after the exchange", {{"fsync", "/config>", "error=EIO"}}, Held::kNew, 3,
+       "were written to", EIO},
       {"the temporary folder's flush fails after the exchange", {{"fsync", "/.TemporaryItems>", "error=EIO"}},
-       Held::kNew, 0},
+       Held::kNew, 0, "were saved to", EIO},
   };
   TracedSave save(*place_, scratch_);
   place_->Reset();
@@ -575,6 +583,15 @@ TEST_F(PrefsCrashTest, FailingCallsLeaveTheFileWholeAndNoShadowBehind) {
     const Outcome o = save.Run(injections);
     EXPECT_TRUE(o.exited) << o.output;
     EXPECT_EQ(o.code, c.exit_code) << o.output;
+    if (c.says.empty()) {
+      EXPECT_EQ(o.output, "");
+    } else {
+      EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+      EXPECT_NE(o.output.find("the settings " + c.says + " " + (place_->Config() / kName).string()),
+                std::string::npos)
+          << o.output;
+      EXPECT_NE(o.output.find(std::strerror(c.error)), std::string::npos) << o.output;
+    }
     EXPECT_EQ(test::Names(place_->Config() / ".TemporaryItems"), std::vector<std::string>{});
     EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
   }
@@ -617,6 +634,62 @@ TEST_F(PrefsCrashTest, CompanionThatCannotBeLookedUpIsNeverTakenForNone) {
     EXPECT_TRUE(o.exited) << o.output;
     EXPECT_EQ(o.code, c.exit_code) << o.output;
     EXPECT_EQ(CheckWholeAndUsable(place_->Config(), kOldData), c.held);
+  }
+}
+
+// Where the codes live in companion files, a companion that fails at a step of the save fails
+// the save, which leaves the file as it was and says so in its one line, with the real error:
+// never taken for "no companion" (the file committed without its codes would pass for another
+// program's at the next start), never told as another error than the one that happened.
+TEST_F(PrefsCrashTest, CompanionFailuresFailTheSaveWithTheirOwnError) {
+  if (std::string why = Use(std::make_unique<RamfsPlace>(home_.Config(), scratch_)); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const fs::path config = place_->Config();
+  const std::string companion = "/._" + std::string(kName) + ">";
+  const std::string shadow_companion = (config / ".TemporaryItems" / ("._" + std::string(kShadow))).string();
+  TracedSave save(*place_, scratch_);
+  place_->Reset();
+  SaveOld(kOldData);
+  const std::vector<Call> reference = save.Reference();
+  // The save reads the settings file's companion again after Restore has read the file itself.
+  const auto read_of_contents = std::find_if(reference.begin(), reference.end(), [](const Call& c) {
+    return c.name == "read" && TracedSave::Find({c}, "read", "/" + std::string(kName) + ">");
+  });
+  ASSERT_NE(read_of_contents, reference.end());
+  const auto companion_read_in_save = std::find_if(read_of_contents, reference.end(), [&](const Call& c) {
+    return TracedSave::Find({c}, "read", companion).has_value();
+  });
+  ASSERT_NE(companion_read_in_save, reference.end());
+  const std::optional<Call> companion_made =
+      TracedSave::Find(reference, "newfstatat", "._" + std::string(kShadow) + ">, \"\"");
+  ASSERT_TRUE(companion_made) << "the companion being written is looked at";
+  const std::optional<Call> flush_lookup =
+      TracedSave::Find(reference, "newfstatat", "\"" + shadow_companion + "\"");
+  ASSERT_TRUE(flush_lookup) << "the shadow's flush looks its companion up";
+
+  struct Case {
+    const char* label;
+    std::string injection;
+  };
+  const Case cases[] = {
+      {"the settings file's companion cannot be read", TracedSave::At(*companion_read_in_save, "error=EIO")},
+      {"the companion being written cannot be looked at", TracedSave::At(*companion_made, "error=EIO")},
+      // All three tries of the lookup.
+      {"the shadow's companion cannot be looked up at its flush",
+       "newfstatat:error=EIO:when=" + std::to_string(flush_lookup->occurrence) + ".." +
+           std::to_string(flush_lookup->occurrence + 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    place_->Reset();
+    SaveOld(kOldData);
+    const Outcome o = save.Run({c.injection});
+    EXPECT_TRUE(o.exited && o.code == 3) << o.output;
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+    EXPECT_NE(o.output.find("the settings were not saved"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find(std::strerror(EIO)), std::string::npos) << o.output;
+    EXPECT_EQ(CheckWholeAndUsable(config, kOldData), Held::kOld);
   }
 }
 

@@ -626,6 +626,29 @@ TEST_F(ApplPreferencesFileTest, LinkedSettingsFileIsReplacedWhereItLies) {
   EXPECT_EQ(Names(dotfiles / ".TemporaryItems"), std::vector<std::string>{});
 }
 
+// A link at the name that leads nowhere (a dotfiles set-up whose file is gone) is neither read
+// nor written through: the settings are kept under the next name, and each run says so once,
+// calling the link a link.
+TEST_F(ApplPreferencesFileTest, DanglingLinkAtTheNameIsLeftAloneAndSaidToBeOne) {
+  const fs::path gone = home_.Home() / "dotfiles" / "mawarin";
+  fs::create_symlink(gone, File());
+  for (const char* data : {"A0451", "C0451"}) {
+    SCOPED_TRACE(data);
+    auto prefs = Prefs();
+    testing::internal::CaptureStderr();
+    prefs->Restore();
+    prefs->SetData(data);
+    prefs->Save();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "mawarin: " + File().string() + " is a link to " + gone.string() +
+                        ", which leads nowhere, and is left alone; the settings are kept in " + File("_1").string() +
+                        "\n");
+    EXPECT_EQ(ReadBytes(File("_1")), std::string("00") + data);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_FALSE(fs::exists(gone)) << "nothing made where it leads";
+  }
+}
+
 // A save that fails says so, once, with the file and the reason, and keeps the file as it was.
 TEST_F(ApplPreferencesFileTest, FailedSaveRaisesOneErrorNamingTheFileAndTheReason) {
   WriteOwn("", "00old");

@@ -106,9 +106,8 @@ void WriteSidecar(const std::filesystem::path& file, const FinderInfoBytes& info
   UniqueFd fd = Open(sidecar.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (!fd.Valid()) throw IOException("cannot create " + sidecar.string(), errno);
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    throw IOException(sidecar.string() + " is not a plain file", EINVAL);
-  }
+  if (::fstat(fd.Get(), &st) != 0) throw IOException("cannot look at " + sidecar.string(), errno);
+  if (!S_ISREG(st.st_mode)) throw IOException(sidecar.string() + " is not a plain file", EINVAL);
   if (::ftruncate(fd.Get(), 0) != 0) throw IOException("cannot truncate " + sidecar.string(), errno);
   std::size_t done = 0;
   while (done < bytes.size()) {
