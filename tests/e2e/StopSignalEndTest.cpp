@@ -222,6 +222,12 @@ TEST(StalledHome, AStopSignalEndsTheProgramAtTheDeadlineAndTheFileStaysWhole) {
               game.Running())
       << test::ReadBytes(log).value_or("");
 
+  // Answering again before the game is stopped, whatever fails: a game waiting on the mount
+  // could not end before.
+  struct ResumeFirst {
+    FuseHome& fuse;
+    ~ResumeFirst() { fuse.Resume(); }
+  } resume_first{fuse};
   ASSERT_TRUE(fuse.Stall());
   const Clock::time_point signalled = Clock::now();
   game.Signal(SIGTERM);

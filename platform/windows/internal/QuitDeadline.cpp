@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 
 namespace mawarin {
@@ -61,7 +62,14 @@ void QuitDeadline::Prepare() {
   sigset_t all, former;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &former);
-  std::thread(Watch, timer).detach();
+  try {
+    std::thread(Watch, timer).detach();
+  } catch (const std::system_error& e) {
+    pthread_sigmask(SIG_SETMASK, &former, nullptr);
+    ::close(timer);
+    std::fprintf(stderr, "mawarin: no deadline after a stop signal: %s\n", e.what());
+    return;
+  }
   pthread_sigmask(SIG_SETMASK, &former, nullptr);
   g_timer = timer;
   g_owner = ::getpid();
