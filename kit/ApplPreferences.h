@@ -60,10 +60,9 @@ class ApplPreferences : public Object {
   // false). The application's own: its codes are the application's, or it has no codes at all
   // and holds contents of this store's format (a copy restored without its codes); a link that
   // leads nowhere is passed over too. Says once on standard error which files of the name it
-  // passed over, and why, and which one it uses. Throws
-  // NilObjectException when there is no Preferences folder, and IOException when a file of one
-  // of the names cannot be looked up, or its codes or contents cannot be read (it may be the
-  // application's own).
+  // passed over, and why, and which one it uses. Throws NilObjectException when there is no
+  // Preferences folder, and IOException when a file of one of the names cannot be looked up, or
+  // its codes or contents cannot be read (it may be the application's own).
   virtual Ref<FolderItem> MacFileMake(bool create);
   virtual Ref<FolderItem> WinFileMake(bool create);
   virtual void WinSave();

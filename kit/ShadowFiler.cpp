@@ -35,6 +35,8 @@ std::string CandidateName(const std::string& stem, int number) {
 
 std::string HiddenName(const std::string& stem) { return "." + stem + "." + UnguessableName(kHiddenLength); }
 
+int ErrorOf(const Ref<FolderItem>& item) { return item->LastErrorCode() != 0 ? item->LastErrorCode() : EIO; }
+
 void FillRecord(MemoryBlock& record, const Ref<FolderItem>& file) {
   record.SetShort(kFSSpecVRefNum, file->MacVRefNum());
   record.SetLong(kFSSpecParID, file->MacDirID());
@@ -185,10 +187,6 @@ void ShadowFiler::CleanUp() {
   }
   Forget();
 }
-
-namespace {
-int ErrorOf(const Ref<FolderItem>& item) { return item->LastErrorCode() != 0 ? item->LastErrorCode() : EIO; }
-}  // namespace
 
 bool ShadowFiler::Fail(const Ref<FolderItem>& item) {
   error_code_ = ErrorOf(item);
