@@ -2,10 +2,16 @@
 
 #include <QFocusEvent>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
+#include <vector>
 
 #include "platform/base/HandlerBoundary.h"
 #include "platform/windows/MenuCommands.h"
+#include "platform/windows/internal/DevicePixels.h"
 
 namespace mawarin {
 
@@ -25,6 +31,28 @@ QString MenuTitle(const MenuItem& title) {
     return QString::fromUtf8("ヘルプ");
   }
   return MenuText(title);
+}
+
+// What the style paints along the bottom of an empty bar at ratio 1: the bar's colour above its
+// bottom row, and the line in that row.
+struct BottomColours {
+  QColor bar;
+  QColor line;
+};
+
+BottomColours StyleBottom(const QMenuBar& bar) {
+  constexpr int kSide = 4;
+  const QImage probe = PaintedAtRatioOne(kSide, bar.palette().window().color(), [&bar](QPainter& painter) {
+    QStyleOptionMenuItem option;
+    option.palette = bar.palette();
+    option.state = QStyle::State_None;
+    option.menuItemType = QStyleOptionMenuItem::EmptyArea;
+    option.checkType = QStyleOptionMenuItem::NotCheckable;
+    option.rect = QRect(0, 0, kSide, kSide);
+    option.menuRect = option.rect;
+    bar.style()->drawControl(QStyle::CE_MenuBarEmptyArea, &option, &painter, &bar);
+  });
+  return {probe.pixelColor(1, 0), probe.pixelColor(1, kSide - 1)};
 }
 
 }  // namespace
@@ -66,6 +94,33 @@ void MenuBarView::focusInEvent(QFocusEvent* event) {
   // Qt's bar takes the keyboard when a menu is closed with Escape, and then drops the keys it
   // has no use for: the stop key and the Command-key shortcuts would be lost until a click.
   if (event->reason() == Qt::MenuBarFocusReason && content_ != nullptr) content_->setFocus(Qt::OtherFocusReason);
+}
+
+void MenuBarView::paintEvent(QPaintEvent* event) {
+  QMenuBar::paintEvent(event);
+  // The style draws its bottom line one logical pixel high at the bar's last logical row: on a
+  // screen of a fractional ratio it falls between device rows, each title's piece a pixel short
+  // and a light row left between it and the window's content. It is drawn again here on whole
+  // device rows, the bar's last ones, except under the title of an open menu, which the style
+  // draws highlighted to its bottom.
+  const BottomColours colours = StyleBottom(*this);
+  QPainter painter(this);
+  DevicePixels device(painter);
+  const QRect bar = device.Of(rect());
+  const int line_top = bar.bottom() + 1 - device.LineWidth();
+  const int style_line_top = device.Of(QRectF(0.0, height() - 1.5, width(), 1.5)).top();
+  std::vector<QRect> spans{bar};
+  const QAction* open = activeAction();
+  if (open != nullptr && open->menu() != nullptr && open->menu()->isVisible()) {
+    const QRect title = device.Of(actionGeometry(const_cast<QAction*>(open)));
+    spans = {QRect(QPoint(bar.left(), 0), QPoint(title.left() - 1, 0)),
+             QRect(QPoint(title.right() + 1, 0), QPoint(bar.right(), 0))};
+  }
+  for (const QRect& span : spans) {
+    if (span.width() <= 0) continue;
+    device.Fill(QRect(span.left(), style_line_top, span.width(), line_top - style_line_top), colours.bar);
+    device.Fill(QRect(span.left(), line_top, span.width(), device.LineWidth()), colours.line);
+  }
 }
 
 void MenuBarView::Sync(QMenu& menu) {

@@ -15,13 +15,15 @@ namespace mawarin {
 // the state it left; a chosen item is selected as the user chose it. Shortcuts are shown beside
 // the items but taken by the window, after the enabling pass (TakeMenuShortcut), never by Qt.
 // A menu that opens brings its window to the front first (`to_front`). The keyboard stays with
-// the window's content: a menu closed with Escape does not leave the bar holding the keys.
+// the window's content: a menu closed with Escape does not leave the bar holding the keys. The
+// line along its bottom lies on whole device pixels at any screen ratio.
 class MenuBarView : public QMenuBar {
  public:
   MenuBarView(const Ref<MenuBar>& bar, QWidget* parent, QWidget* content, std::function<void()> to_front);
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void AddItems(QMenu& menu, const Ref<MenuItem>& parent);
