@@ -133,13 +133,15 @@ TwinPixels::Made TwinPixels::Make(const std::string& path, QSize plain_size, qre
   // Qt reads the "@2x" in the name as the image's own ratio; the platform maps logical pixels
   // onto device pixels itself.
   twin.setDevicePixelRatio(1.0);
+  CrispParts crisp = CrispParts::Read(twin.text(QString::fromLatin1(CrispParts::kTextKey)));
   const bool opaque = IsOpaque(twin);
   twin.convertTo(QImage::Format_ARGB32_Premultiplied);
   const bool white_see_through = opaque || see_through;
   if (white_see_through) MakeWhiteSeeThrough(twin);
   const QSize size = OnDevice(plain_size, scale);
-  if (twin.size() != size) twin = ScaledExactly(twin, scale / kTwinScale, size);
-  return {std::move(twin), white_see_through};
+  const bool scaled = twin.size() != size;
+  if (scaled) twin = ScaledExactly(twin, scale / kTwinScale, size);
+  return {std::move(twin), white_see_through, scaled, std::move(crisp)};
 }
 
 TwinPixels::Pixels TwinPixels::Take(std::int32_t transparency) {
@@ -155,11 +157,20 @@ TwinPixels::Pixels TwinPixels::Take(std::int32_t transparency) {
   }
   Made made = from_worker ? std::move(*from_worker) : Make(path_, plain_size_, scale_, see_through);
   if (made.image.isNull()) return {};
-  if (made.white_see_through == see_through) return {std::move(made.image), false};
-  // Made see-through from an opaque file: over white it is that file's pixels, scaled.
-  if (made.white_see_through) return {OverWhite(made.image), true};
-  // A file with see-through pixels of its own: white must go before scaling.
-  return {Make(path_, plain_size_, scale_, true).image, false};
+  Pixels pixels;
+  if (made.white_see_through == see_through) {
+    pixels = {std::move(made.image), false};
+  } else if (made.white_see_through) {
+    // Made see-through from an opaque file: over white it is that file's pixels, scaled.
+    pixels = {OverWhite(made.image), true};
+  } else {
+    // A file with see-through pixels of its own: white must go before scaling.
+    made = Make(path_, plain_size_, scale_, true);
+    pixels = {std::move(made.image), false};
+  }
+  // Drawn here rather than on the worker: the typeface is the program's, loaded where it draws.
+  if (made.scaled) made.crisp.Draw(pixels.image, scale_);
+  return pixels;
 }
 
 }  // namespace mawarin

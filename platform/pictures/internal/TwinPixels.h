@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/pictures/internal/CrispParts.h"
+
 namespace mawarin {
 
 // Reads the twin of twice the pixels beside a picture's file and makes it into pixels at the
@@ -20,7 +22,8 @@ namespace mawarin {
 //
 // White is made see-through before scaling, so that the edges of a see-through picture blend
 // into what lies beneath, not into white. The twin of an opaque file keeps everything it needs
-// in that form: laid over white it gives the opaque pixels back.
+// in that form: laid over white it gives the opaque pixels back. Where the twin is scaled, the
+// parts that it lists as crisp are drawn anew over it at the ratio (CrispParts).
 class TwinPixels {
  public:
   TwinPixels(std::string path, QSize plain_size, qreal scale);
@@ -40,6 +43,8 @@ class TwinPixels {
   struct Made {
     QImage image;
     bool white_see_through = false;
+    bool scaled = false;
+    CrispParts crisp;
   };
   struct Job;
   static void Work(Job& job, const std::string& path, QSize plain_size, qreal scale);
