@@ -11,6 +11,7 @@
 #include "platform/pictures/MouseCursor.h"
 #include "platform/pictures/PicturesSeams.h"
 #include "platform/pictures/internal/NativeCursor.h"
+#include "platform/pictures/internal/CrispParts.h"
 #include "platform/pictures/internal/PictureBits.h"
 #include "platform/windows/WindowsSeams.h"
 #include "tests/hidpi/ScreenRatio.h"
@@ -113,11 +114,15 @@ TEST_F(HiDpiViews, PlainPixelsHoldThePlainPicturesAndDensePixelsTheirTwins) {
     return;
   }
   const QImage shown = PixelsOf(dense).convertToFormat(QImage::Format_RGB32);
-  auto scaled = [](const QImage& twin, int width, int height) {
-    const QImage smooth = twin.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // The twin scaled smoothly, with the parts that it lists as crisp drawn anew at the ratio.
+  auto scaled = [](const std::string& file, int width, int height) {
+    const QImage twin(QString::fromStdString(Resource(file)));
+    QImage smooth = twin.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    CrispParts::Read(twin.text(CrispParts::kTextKey)).Draw(smooth, ScreenRatio());
     return smooth.convertToFormat(QImage::Format_RGB32);
   };
-  const QImage whole_panel = scaled(twin_panel, OnScreen(80), OnScreen(192));
+  const QImage whole_panel = scaled("PanelLPict@2x.png", OnScreen(80), OnScreen(192));
   EXPECT_EQ(shown.copy(0, 0, OnScreen(80), OnScreen(top)), whole_panel.copy(0, 0, OnScreen(80), OnScreen(top)));
   // The figures are the glyph strip's dense pixels, copied one to one: the "6" of the turns,
   // whose cell ends at x = 15 of the line drawn at (12, top), its rows as far as the line has them.

@@ -2,12 +2,16 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
+#include <QStringList>
 #include <array>
 #include <cmath>
 #include <algorithm>
 #include <map>
 #include <vector>
 
+#include "game/ViewGeometry.h"
+#include "platform/pictures/internal/CrispParts.h"
 #include "tests/support/ResourceFiles.h"
 
 namespace mawarin {
@@ -336,9 +340,13 @@ TEST(PanelCaptions, AreCrispAtOnePixelPerPixel) {
   EXPECT_GE(SolidShare(score, QRect(20, 14, 40, 14), score.pixel(12, 16), caption), 0.4) << "得点";
 }
 
-// The grey line number left of each line keeps well clear of any turns figure.
-TEST(HistoryPanel, LineNumbersKeepClearOfTheTurnsFigures) {
+// The grey line number left of each line keeps well clear of any turns figure, and inside the
+// display, a pixel of the display's own colour between it and the display's edge. "10" is too wide
+// for both that and the clearance of the others: it keeps a pixel clear of the figures.
+TEST(HistoryPanel, LineNumbersKeepClearOfTheTurnsFiguresAndInsideTheDisplay) {
+  namespace history = view_geometry::history_panel;
   constexpr int kLeastClearance = 4;
+  constexpr int kLeastClearanceOfTen = 1;
   for (const Density& density : kDensities) {
     const int s = density.scale;
     const QImage panel = LoadResourcePicture("PanelLPict.png", density);
@@ -347,19 +355,84 @@ TEST(HistoryPanel, LineNumbersKeepClearOfTheTurnsFigures) {
     int turns_ink = kLineWidth * s;
     for (int turns = 0; turns <= 99; ++turns) {
       Line drawn(density);
-      drawn.Draw(turns, 15);
-      turns_ink = std::min(turns_ink, drawn.InkColumns(0, 15 * s).front());
+      drawn.Draw(turns, history::kTurnsRight);
+      turns_ink = std::min(turns_ink, drawn.InkColumns(0, history::kTurnsRight * s).front());
     }
-    for (int n = 1; n <= 10; ++n) {
-      const int top = (3 + 12 * n) * s;
+    const QRgb display = line.pixel(0, 0);
+    // The display's first column where its edge runs straight, on the dotted rule under line 5.
+    int display_from = s;
+    const int rule_row = (history::LineTop(5) + history::kLineHeight) * s;
+    while (display_from < history::kLineLeft * s && panel.pixel(display_from, rule_row) != display) {
+      ++display_from;
+    }
+    for (int n = 1; n <= history::kLines; ++n) {
+      const int top = history::LineTop(n) * s;
+      int first_ink = -1;
       int number_ink = -1;
-      for (int x = 3 * s; x < 12 * s; ++x) {
-        for (int y = top; y < top + kLineHeight * s; ++y) {
-          if (panel.pixel(x, y) != panel.pixel(4 * s, top - s) && panel.pixel(x, y) != line.pixel(0, 0)) number_ink = x;
+      for (int x = display_from; x < history::kLineLeft * s; ++x) {
+        for (int y = top + 2 * s; y < top + 9 * s; ++y) {
+          if (panel.pixel(x, y) == display) continue;
+          if (first_ink < 0) first_ink = x;
+          number_ink = x;
         }
       }
       ASSERT_GE(number_ink, 0) << "line " << n << " has no number";
-      EXPECT_GE(12 * s + turns_ink - number_ink - 1, kLeastClearance * s) << "scale " << s << ", line " << n;
+      EXPECT_GE(first_ink - display_from, s) << "scale " << s << ", line " << n << " touches the display's edge";
+      const int least = n < history::kLines ? kLeastClearance : kLeastClearanceOfTen;
+      EXPECT_GE(history::kLineLeft * s + turns_ink - number_ink - 1, least * s) << "scale " << s << ", line " << n;
+    }
+  }
+}
+
+// The pictures whose twins list parts to be drawn anew at ratios between whole ones.
+constexpr const char* kTwinsWithCrispParts[] = {"PanelLPict@2x.png", "PanelLdPict@2x.png", "Digit2Pict@2x.png"};
+
+QImage Twin(const char* file) {
+  QImage twin(test::ResourcePath(QString::fromUtf8(file)));
+  twin.setDevicePixelRatio(1.0);
+  return twin;
+}
+
+// Drawn over its twin at twice the pixels, each list gives the twin back pixel for pixel: it holds
+// what the picture draws there, and the game draws it as the generator does.
+TEST(CrispParts, DrawnAtTwiceThePixelsGiveTheirTwinBack) {
+  for (const char* file : kTwinsWithCrispParts) {
+    const QImage twin = Twin(file);
+    ASSERT_FALSE(twin.isNull()) << file;
+    const CrispParts parts = CrispParts::Read(twin.text(CrispParts::kTextKey));
+    ASSERT_FALSE(parts.Empty()) << file;
+    QImage drawn = twin.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    parts.Draw(drawn, 2.0);
+    EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32), twin.convertToFormat(QImage::Format_RGB32)) << file;
+  }
+}
+
+// At a ratio between whole ones a clearing takes every device pixel its area touches: each keeps
+// a logical pixel around it of its own colour, or of another clearing, so that nothing else of the
+// picture lies there. The faintest smoothing of the display's rounded corners comes within a few
+// levels of the colour, which no eye tells apart; any line or text differs by scores of them.
+TEST(CrispParts, EachClearingHasAPixelOfItsOwnColourAroundIt) {
+  for (const char* file : kTwinsWithCrispParts) {
+    const QImage twin = Twin(file).convertToFormat(QImage::Format_RGB32);
+    std::vector<std::pair<QRect, QRgb>> clearings;
+    for (const QString& line : twin.text(CrispParts::kTextKey).split('\n')) {
+      const QStringList f = line.split(' ');
+      if (f[0] != "clear") continue;
+      const QRect area(2 * f[1].toInt(), 2 * f[2].toInt(), 2 * f[3].toInt(), 2 * f[4].toInt());
+      clearings.emplace_back(area, QColor(f[5]).rgb());
+    }
+    ASSERT_FALSE(clearings.empty()) << file;
+    for (const auto& [area, colour] : clearings) {
+      const QRect ring = area.adjusted(-2, -2, 2, 2) & twin.rect();
+      for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+          const bool cleared = std::any_of(clearings.begin(), clearings.end(),
+                                           [&](const auto& other) { return other.first.contains(x, y); });
+          if (cleared) continue;
+          ASSERT_LE(test::ColourDistance(twin.pixel(x, y), colour), 6)
+              << file << " at (" << x << ", " << y << ") of the twin";
+        }
+      }
     }
   }
 }
