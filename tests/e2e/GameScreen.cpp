@@ -10,17 +10,14 @@
 namespace mawarin::e2e {
 namespace {
 
-constexpr int kFieldLeft = 80;
-constexpr int kPanelRLeft = 272;
-constexpr int kPanelRWidth = 80;
-constexpr int kPanelRHeight = 152;
-constexpr int kPatchAt = 15;  // the patch behind the figures, from the panel's corner both ways
-constexpr int kFigureCentre = 40;
+namespace disc = view_geometry::disc;
+namespace history = view_geometry::history_panel;
+namespace score = view_geometry::score_panel;
+
+constexpr int kFieldLeft = view_geometry::main_window::kFieldLeft;
+constexpr int kPanelRLeft = view_geometry::main_window::kRightColumnLeft;
 constexpr int kGlyphs = 11;
 constexpr int kTopFigure = 100;
-constexpr int kDiscAt = 48;
-constexpr int kDiscFrame = 96;
-constexpr int kPositions = 32;
 constexpr int kDiscStep = 3;  // every third pixel each way tells the frames apart
 
 // At other ratios than 1, the logical pixels read back stay within this mean difference per
@@ -131,7 +128,7 @@ std::optional<harness::Box> GameScreen::FindContent(const harness::ScreenImage& 
 bool GameScreen::FieldCornersAt(const harness::ScreenImage& screen, int left, int top) const {
   // The four 24-pixel corners of the field lie outside the ring that the mark is drawn on.
   constexpr int kCorner = 24;
-  constexpr int kField = 192;
+  constexpr int kField = disc::kFieldSize;
   for (const int cx : {0, kField - kCorner}) {
     for (const int cy : {0, kField - kCorner}) {
       for (int y = cy; y < cy + kCorner; y += 3) {
@@ -153,12 +150,14 @@ void GameScreen::MakeDiscFrames() {
   // Every frame of the disc, slow row then fast row, as drawn over the field's background: the
   // disc's white is see-through.
   for (int row = 0; row < 2; ++row) {
-    for (int k = 0; k < kPositions; ++k) {
+    for (int k = 0; k < disc::kPositions; ++k) {
       std::vector<harness::Rgb> frame;
-      for (int y = 0; y < kDiscFrame; y += kDiscStep) {
-        for (int x = 0; x < kDiscFrame; x += kDiscStep) {
-          harness::Rgb pixel = PictureRgb(wheel_, k * kDiscFrame + x, row * kDiscFrame + y);
-          if (pixel.r == 255 && pixel.g == 255 && pixel.b == 255) pixel = PictureRgb(back_, kDiscAt + x, kDiscAt + y);
+      for (int y = 0; y < disc::kDiscFrame; y += kDiscStep) {
+        for (int x = 0; x < disc::kDiscFrame; x += kDiscStep) {
+          harness::Rgb pixel = PictureRgb(wheel_, k * disc::kDiscFrame + x, row * disc::kDiscFrame + y);
+          if (pixel.r == 255 && pixel.g == 255 && pixel.b == 255) {
+            pixel = PictureRgb(back_, disc::kDiscAt + x, disc::kDiscAt + y);
+          }
           frame.push_back(pixel);
         }
       }
@@ -195,8 +194,8 @@ bool GameScreen::MarkShown() const {
   if (content_.Width() < Device(kWidth)) return false;
   for (int a = 0; a < 128; ++a) {
     const double angle = a * 2.0 * M_PI / 128.0;
-    const int x = 96 + static_cast<int>(std::lround(57.0 * std::sin(angle)));
-    const int y = 96 - static_cast<int>(std::lround(57.0 * std::cos(angle)));
+    const int x = disc::kFieldSize / 2 + static_cast<int>(std::lround(57.0 * std::sin(angle)));
+    const int y = disc::kFieldSize / 2 - static_cast<int>(std::lround(57.0 * std::cos(angle)));
     const harness::Rgb seen = At(kFieldLeft + x, y);
     if (seen.r > 150 && seen.r - seen.b > 80) return true;
   }
@@ -204,8 +203,9 @@ bool GameScreen::MarkShown() const {
 }
 
 bool GameScreen::HistoryLineFilled(int line) const {
-  const int top = 3 + 12 * line;
-  return content_.Width() >= Device(kWidth) && !Shows(panel_l_, 12, top, 12, top, 52, 11);
+  const int top = history::LineTop(line);
+  return content_.Width() >= Device(kWidth) &&
+         !Shows(panel_l_, history::kLineLeft, top, history::kLineLeft, top, history::kLineWidth, history::kLineHeight);
 }
 
 // What the program paints for a figure: the patch over the score panel, then the glyphs from the
@@ -214,11 +214,11 @@ bool GameScreen::HistoryLineFilled(int line) const {
 std::vector<harness::Rgb> GameScreen::FigurePixels(int top, int value) const {
   const int w = digits_->Width();
   const int h = digits_->Height() / kGlyphs;
-  const Ref<Picture> panel = Picture::Create(kPanelRWidth, kPanelRHeight, 32);
+  const Ref<Picture> panel = Picture::Create(score::kWidth, score::kHeight, 32);
   const Ref<Graphics> g = panel->Graphics();
-  g->DrawPicture(patch_r_, kPatchAt, kPatchAt);
+  g->DrawPicture(patch_r_, score::kPatchAt, score::kPatchAt);
   const std::string text = std::to_string(value);
-  int x = static_cast<int>(std::floor(kFigureCentre - w * static_cast<int>(text.size()) / 2.0));
+  int x = static_cast<int>(std::floor(score::kCounterCentre - w * static_cast<int>(text.size()) / 2.0));
   for (const char digit : text) {
     g->DrawPicture(digits_, x, top, w, h, 0, (digit - '0') * h, w, h);
     x += w;
@@ -226,9 +226,9 @@ std::vector<harness::Rgb> GameScreen::FigurePixels(int top, int value) const {
   const Ref<Picture> shown = ratio_ == 1.0 ? panel : seams::DensePixels(*panel);
   std::vector<harness::Rgb> pixels;
   if (!shown) return pixels;
-  const int right = Device(kPatchAt + patch_r_->Width());
+  const int right = Device(score::kPatchAt + patch_r_->Width());
   for (int y = Device(top); y < Device(top + h); ++y) {
-    for (int dx = Device(kPatchAt); dx < right; ++dx) pixels.push_back(PictureRgb(shown, dx, y));
+    for (int dx = Device(score::kPatchAt); dx < right; ++dx) pixels.push_back(PictureRgb(shown, dx, y));
   }
   return pixels;
 }
@@ -236,8 +236,8 @@ std::vector<harness::Rgb> GameScreen::FigurePixels(int top, int value) const {
 // Whether the screen shows the figure's band, its rows `shift` device rows below where the
 // content's top puts them.
 bool GameScreen::ShowsFigure(const std::vector<harness::Rgb>& pixels, int top, int shift) const {
-  const int left = Device(kPanelRLeft) + Device(kPatchAt);
-  const int width = Device(kPatchAt + patch_r_->Width()) - Device(kPatchAt);
+  const int left = Device(kPanelRLeft) + Device(score::kPatchAt);
+  const int width = Device(score::kPatchAt + patch_r_->Width()) - Device(score::kPatchAt);
   const int first_row = Device(top) + shift;
   const int rows = static_cast<int>(pixels.size()) / width;
   if (rows == 0 || first_row < 0 || first_row + rows > content_.Height()) return false;
@@ -279,14 +279,14 @@ int GameScreen::DiscPosition() const {
   for (std::size_t frame = 0; frame < disc_frames_.size(); ++frame) {
     long difference = 0;
     std::size_t i = 0;
-    for (int y = 0; y < kDiscFrame; y += kDiscStep) {
-      for (int x = 0; x < kDiscFrame; x += kDiscStep) {
-        difference += Distance(At(kFieldLeft + kDiscAt + x, kDiscAt + y), disc_frames_[frame][i++]);
+    for (int y = 0; y < disc::kDiscFrame; y += kDiscStep) {
+      for (int x = 0; x < disc::kDiscFrame; x += kDiscStep) {
+        difference += Distance(At(kFieldLeft + disc::kDiscAt + x, disc::kDiscAt + y), disc_frames_[frame][i++]);
       }
     }
     if (difference < best_difference) {
       best_difference = difference;
-      best = static_cast<int>(frame) % kPositions;
+      best = static_cast<int>(frame) % disc::kPositions;
     }
   }
   return best;

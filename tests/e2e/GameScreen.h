@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ViewGeometry.h"
 #include "harness/ScreenImage.h"
 #include "platform/pictures/Picture.h"
 
@@ -22,13 +23,13 @@ namespace mawarin::e2e {
 
 class GameScreen {
  public:
-  static constexpr int kWidth = 352;
-  static constexpr int kHeight = 192;
+  static constexpr int kWidth = view_geometry::main_window::kWidth;
+  static constexpr int kHeight = view_geometry::main_window::kHeight;
   // The start button's place and size in the content.
-  static constexpr int kButtonLeft = 272;
-  static constexpr int kButtonTop = 152;
-  static constexpr int kButtonWidth = 80;
-  static constexpr int kButtonHeight = 40;
+  static constexpr int kButtonLeft = view_geometry::main_window::kRightColumnLeft;
+  static constexpr int kButtonTop = view_geometry::main_window::kStartButtonTop;
+  static constexpr int kButtonWidth = view_geometry::start_button::kWidth;
+  static constexpr int kButtonHeight = view_geometry::start_button::kHeight;
 
   // `ratio` is the program's screen ratio; to read the figures this process must have it too.
   explicit GameScreen(const std::string& resources_folder, double ratio = 1.0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/ViewGeometry.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/GameViews.h"
 
@@ -14,8 +15,9 @@ namespace {
 
 using test::GameProgram;
 
-constexpr std::int32_t kPositions = 32;
-constexpr std::int32_t kFieldLeft = 80;
+constexpr std::int32_t kPositions = view_geometry::disc::kPositions;
+constexpr std::int32_t kFieldLeft = view_geometry::main_window::kFieldLeft;
+constexpr std::int32_t kFieldCentre = view_geometry::disc::kFieldSize / 2;
 
 // For the length of a test: today is the given day.
 class Today {
@@ -34,7 +36,7 @@ struct FieldOnScreen {
 FieldOnScreen ReadField(GameProgram& program) {
   const Ref<Picture> shot = seams::GrabWindow(*program.Window());
   FieldOnScreen seen;
-  const Color disc = test::PixelOf(shot, kFieldLeft + 96, 96);
+  const Color disc = test::PixelOf(shot, kFieldLeft + kFieldCentre, kFieldCentre);
   const Color mark = test::PixelOf(shot, kFieldLeft + 36, 36);
   for (std::int32_t k = 0; k < kPositions; ++k) {
     for (std::int32_t row = 0; row < 2; ++row) {

@@ -14,6 +14,7 @@
 #include "game/GamePanelL.h"
 #include "game/GamePanelR.h"
 #include "game/Resources.h"
+#include "game/ViewGeometry.h"
 #include "harness/TempFolder.h"
 #include "kit/SoundPlayer.h"
 #include "platform/windows/Keyboard.h"
@@ -32,6 +33,11 @@
 // pictures whose every frame and glyph has a colour of its own, so that a pixel tells which
 // frame or digit is on show. Needs MAWARIN_RESOURCES_DIR for the sounds and cursors.
 namespace mawarin::test {
+
+namespace view_disc = view_geometry::disc;
+namespace view_history = view_geometry::history_panel;
+namespace view_score = view_geometry::score_panel;
+namespace view_window = view_geometry::main_window;
 
 // --- Coded pictures ---
 
@@ -69,20 +75,24 @@ inline std::string CodedResourcesFolder() {
     auto save = [](const Ref<Picture>& picture, const std::string& name) {
       if (!seams::SavePicture(*picture, folder.File(name))) throw std::runtime_error("cannot write " + name);
     };
-    save(SolidPicture(192, 192, kBackColour), "BackPict.png");
-    Ref<Picture> marks = Picture::Create(4096, 128, 32);
-    for (std::int32_t k = 0; k < 32; ++k) Fill(marks, 128 * k, 0, 128, 128, MarkFrameColour(k));
+    save(SolidPicture(view_disc::kFieldSize, view_disc::kFieldSize, kBackColour), "BackPict.png");
+    constexpr std::int32_t kMark = view_disc::kMarkFrame;
+    Ref<Picture> marks = Picture::Create(view_disc::kPositions * kMark, kMark, 32);
+    for (std::int32_t k = 0; k < view_disc::kPositions; ++k) Fill(marks, kMark * k, 0, kMark, kMark, MarkFrameColour(k));
     save(marks, "FieldMarkPict.png");
-    Ref<Picture> discs = Picture::Create(3072, 192, 32);
+    constexpr std::int32_t kDisc = view_disc::kDiscFrame;
+    Ref<Picture> discs = Picture::Create(view_disc::kPositions * kDisc, 2 * kDisc, 32);
     for (std::int32_t row = 0; row < 2; ++row) {
-      for (std::int32_t k = 0; k < 32; ++k) Fill(discs, 96 * k, 96 * row, 96, 96, DiscFrameColour(row, k));
+      for (std::int32_t k = 0; k < view_disc::kPositions; ++k) {
+        Fill(discs, kDisc * k, kDisc * row, kDisc, kDisc, DiscFrameColour(row, k));
+      }
     }
     save(discs, "WheelPict.png");
-    save(SolidPicture(80, 152, kPanelRColour), "PanelRPict.png");
+    save(SolidPicture(view_score::kWidth, view_score::kHeight, kPanelRColour), "PanelRPict.png");
     save(SolidPicture(46, 75, kPanelRPatchColour), "PanelRdPict.png");
-    save(SolidPicture(80, 192, kPanelLColour), "PanelLPict.png");
-    save(SolidPicture(52, 11, kLineColour), "PanelLdPict.png");
-    save(SolidPicture(50, 11, kMarkerColour), "StartPict.png");
+    save(SolidPicture(view_history::kWidth, view_history::kHeight, kPanelLColour), "PanelLPict.png");
+    save(SolidPicture(view_history::kLineWidth, view_history::kLineHeight, kLineColour), "PanelLdPict.png");
+    save(SolidPicture(view_history::kLineWidth - 2, view_history::kLineHeight, kMarkerColour), "StartPict.png");
     save(Strip(kScoreGlyphWidth, kScoreGlyphHeight, ScoreGlyph), "Digit1Pict.png");
     save(Strip(kLineGlyphWidth, kLineGlyphHeight, LineGlyph), "Digit2Pict.png");
     // The rest as built: the sounds, the cursors and the pictures that carry no code.
@@ -158,10 +168,10 @@ class ProbeField : public GameField {
 
   // The frame of the disc on show: row * 32 + frame, or -1 for anything else.
   std::int32_t DiscShown() const {
-    const Color c = PixelOf(OffscreenPicture, 96, 96);
+    const Color c = PixelOf(OffscreenPicture, view_disc::kFieldSize / 2, view_disc::kFieldSize / 2);
     for (std::int32_t row = 0; row < 2; ++row) {
-      for (std::int32_t k = 0; k < 32; ++k) {
-        if (c == DiscFrameColour(row, k)) return 32 * row + k;
+      for (std::int32_t k = 0; k < view_disc::kPositions; ++k) {
+        if (c == DiscFrameColour(row, k)) return view_disc::kPositions * row + k;
       }
     }
     return -1;
@@ -169,7 +179,7 @@ class ProbeField : public GameField {
   // The frame of the mark on show, or -1 when the background shows where the mark would be.
   std::int32_t MarkShown() const {
     const Color c = PixelOf(OffscreenPicture, 36, 36);
-    for (std::int32_t k = 0; k < 32; ++k) {
+    for (std::int32_t k = 0; k < view_disc::kPositions; ++k) {
       if (c == MarkFrameColour(k)) return k;
     }
     EXPECT_EQ(c, kBackColour);
@@ -211,7 +221,7 @@ class ProbePanelL : public GamePanelL {
   using GamePanelL::ItsTurnCount;
   using GamePanelL::OffscreenPicture;
 
-  static constexpr std::int32_t LineTop(std::int32_t line) { return 3 + 12 * line; }
+  static constexpr std::int32_t LineTop(std::int32_t line) { return view_history::LineTop(line); }
 
   // The three figures of history line n, each with the column just past its last glyph.
   struct Line {
@@ -221,9 +231,12 @@ class ProbePanelL : public GamePanelL {
   };
   Line ReadLine(std::int32_t line) const {
     const std::int32_t y = LineTop(line) + 5;
-    return {ReadFigure(OffscreenPicture, 12, 28, y, kLineGlyphWidth, LineGlyph),
-            ReadFigure(OffscreenPicture, 28, 45, y, kLineGlyphWidth, LineGlyph),
-            ReadFigure(OffscreenPicture, 45, 64, y, kLineGlyphWidth, LineGlyph)};
+    constexpr std::int32_t kLeft = view_history::kLineLeft;
+    return {ReadFigure(OffscreenPicture, kLeft, kLeft + view_history::kTurnsRight + 1, y, kLineGlyphWidth, LineGlyph),
+            ReadFigure(OffscreenPicture, kLeft + view_history::kTurnsRight + 1, kLeft + view_history::kErrorRight + 1, y,
+                       kLineGlyphWidth, LineGlyph),
+            ReadFigure(OffscreenPicture, kLeft + view_history::kErrorRight + 1, kLeft + view_history::kLineWidth, y,
+                       kLineGlyphWidth, LineGlyph)};
   }
   bool MarkerOn(std::int32_t line) const { return PixelOf(OffscreenPicture, 40, LineTop(line) + 5) == kMarkerColour; }
 };
@@ -302,13 +315,13 @@ class GameViewsTest : public testing::Test {
 
   // Builds and opens the views as the main window does, and hands the panel its record.
   void OpenViews(std::int32_t record = 0) {
-    window_ = New<Window>(352, 192, "views");
+    window_ = New<Window>(view_window::kWidth, view_window::kHeight, "views");
     field_ = New<ProbeField>();
     panel_r_ = New<ProbePanelR>();
     panel_l_ = New<ProbePanelL>();
-    field_->SetBounds(80, 0, 192, 192);
-    panel_r_->SetBounds(272, 0, 80, 152);
-    panel_l_->SetBounds(0, 0, 80, 192);
+    field_->SetBounds(view_window::kFieldLeft, 0, view_disc::kFieldSize, view_disc::kFieldSize);
+    panel_r_->SetBounds(view_window::kRightColumnLeft, 0, view_score::kWidth, view_score::kHeight);
+    panel_l_->SetBounds(0, 0, view_history::kWidth, view_history::kHeight);
 
     field_->WheelStopped.Bind([this](GameField& sender) {
       Note("WheelStopped " + std::to_string(sender.RefTargetCount()) + " " + std::to_string(sender.RefTargetError()));
