@@ -1,3 +1,4 @@
+#include "game/GameSettings.h"
 #include "game/Startup.h"
 
 #include <exception>
@@ -7,6 +8,7 @@
 #include "game/MainWindow.h"
 #include "game/Menu.h"
 #include "game/Resources.h"
+#include "kit/ApplPreferences.h"
 #include "platform/files/FileType.h"
 #include "platform/base/HandlerBoundary.h"
 #include "platform/windows/Runtime.h"
@@ -18,8 +20,8 @@ void InitFileTypes() {
   auto prefs_data = New<FileType>();
   prefs_data->Name = "PrefsData";
   prefs_data->Extensions = "";
-  prefs_data->MacType = "PREF";
-  prefs_data->MacCreator = "MWRN";
+  prefs_data->MacType = ApplPreferences::kFileType;
+  prefs_data->MacCreator = game_settings::kCreator;
   RegisterFileType(prefs_data);
 }
 

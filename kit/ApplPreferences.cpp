@@ -20,7 +20,6 @@ namespace mawarin {
 namespace {
 
 constexpr const char* kFormatMark = "00";
-constexpr const char* kFileType = "PREF";
 
 // True when the bytes pos .. pos + len - 1 all lie inside a data string of size bytes.
 bool PartInside(std::int32_t pos, std::size_t len, std::size_t size) {
@@ -177,7 +176,7 @@ std::int32_t ApplPreferences::WriteThroughShadow(const Ref<FolderItem>& file) {
   out->Close();
   Ref<FolderItem> shadow = filer->RefShadowFile();
   shadow->SetMacCreator(FileCreator);
-  shadow->SetMacType(kFileType);
+  shadow->SetMacType(ApplPreferences::kFileType);
   replacement.Commit();
   if (filer->RefStatus() != ShadowFiler::kCommitted) {
     throw IOException("cannot put the new file in place", filer->RefErrorCode());
@@ -223,7 +222,7 @@ Ref<FolderItem> ApplPreferences::MacFileMake(bool create) {
 std::string ApplPreferences::NotOurs(const Ref<FolderItem>& file) {
   const std::string creator = file->MacCreator();
   const std::string type = file->MacType();
-  if (creator == FileCreator && type == kFileType) return {};
+  if (creator == FileCreator && type == ApplPreferences::kFileType) return {};
   if (file->Directory()) return "a folder";
   if (creator.empty() && type.empty()) {
     // Copies restored by tools that drop extended attributes (cp, tar, rsync, git) come without

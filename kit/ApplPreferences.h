@@ -22,6 +22,9 @@ namespace mawarin {
 // outside the string.
 class ApplPreferences : public Object {
  public:
+  // The type code of every preferences file that the store writes.
+  static constexpr const char* kFileType = "PREF";
+
   ApplPreferences(std::string fileName, std::string creator);
 
   virtual void Save();

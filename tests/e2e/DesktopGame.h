@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSettings.h"
 #include "harness/ChildProcess.h"
 #include "harness/ScreenImage.h"
 #include "harness/TempFolder.h"
@@ -70,7 +71,7 @@ class DesktopGame {
   WindowId Game() const { return game_; }
   // A length of the program's logical pixels in the screen's pixels.
   int Device(int logical) const;
-  std::filesystem::path SettingsFile() const { return home_.Path() / "config" / "まわりんの設定"; }
+  std::filesystem::path SettingsFile() const { return home_.Path() / "config" / game_settings::kFileName; }
   std::filesystem::path Artifact(const std::string& file) const { return artifacts_ / file; }
 
   // The window of that title once it is on the screen; 0 when it did not come within the limit.

@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "game/GameSettings.h"
 #include "harness/ChildProcess.h"
 #include "harness/TempFolder.h"
 #include "harness/VirtualDisplay.h"
@@ -188,7 +189,7 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
 
   char record_digits[4] = "000";
   if (score) std::snprintf(record_digits, sizeof record_digits, "%03d", *score);
-  const std::string bytes = test::ReadBytes(config / "まわりんの設定").value_or("");
+  const std::string bytes = test::ReadBytes(config / game_settings::kFileName).value_or("");
   Check(bytes == std::string("001") + record_digits + "1", "the settings file holds \"" + bytes + "\"");
 
   return FailedChecks() == 0 ? 0 : 1;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "game/GameSettings.h"
 #include "harness/ChildProcess.h"
 #include "harness/NestedWeston.h"
 #include "harness/TempFolder.h"
@@ -46,7 +47,7 @@ class WaylandGame {
   harness::XTools& Tools() { return *tools_; }
   harness::ChildProcess& Program() { return program_; }
   GameScreen& Screen() { return screen_; }
-  std::filesystem::path SettingsFile() const { return home_.Path() / "config" / "まわりんの設定"; }
+  std::filesystem::path SettingsFile() const { return home_.Path() / "config" / game_settings::kFileName; }
   std::filesystem::path Artifact(const std::string& file) const { return artifacts_ / file; }
 
   // Where the game's content shows on the compositor's output now (it moves when the window is

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameSettings.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
@@ -22,7 +23,7 @@ TEST(DisplayLoss, TheProgramSavesAsTheQuitItemDoesAndEndsAsThePluginWould) {
                          home.Home() / "game.out");
     EXPECT_TRUE(o.exited) << "no crash: " << o.output;
     EXPECT_EQ(o.code, 1) << o.output;
-    EXPECT_EQ(test::ReadBytes(home.Config() / "まわりんの設定"), "00C0001") << o.output;
+    EXPECT_EQ(test::ReadBytes(home.Config() / game_settings::kFileName), "00C0001") << o.output;
     EXPECT_EQ(o.output.find("mawarin: "), std::string::npos) << "nothing went wrong: " << o.output;
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/GameField.h"
+#include "game/GameSettings.h"
 #include "kit/PictureButton.h"
 #include "platform/base/BaseSeams.h"
 #include "platform/files/FolderItem.h"
@@ -219,7 +220,7 @@ TEST(GameProgram, AForeignFileOfTheSameNameIsLeftUntouched) {
   program.Ticks(5);
   program.Close();
   EXPECT_EQ(program.FileBytes(), foreign);
-  std::ifstream ours(program.PrefsFolder() / "まわりんの設定_1", std::ios::binary);
+  std::ifstream ours(program.PrefsFolder() / (std::string(game_settings::kFileName) + "_1"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ours), {}), "0010001");
 }
 

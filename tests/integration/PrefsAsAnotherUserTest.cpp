@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSettings.h"
+#include "kit/ApplPreferences.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempConfigHome.h"
@@ -25,7 +27,9 @@ using test::ReadBytes;
 using test::Reports;
 using test::WriteFileWithCodes;
 
-constexpr const char* kName = "まわりんの設定";
+constexpr const char* kName = game_settings::kFileName;
+constexpr const char* kType = ApplPreferences::kFileType;
+constexpr const char* kCreator = game_settings::kCreator;
 constexpr int kTicks = 40;  // 1.28 s: long enough for the silent sound to play
 
 class AsAnotherUser : public testing::Test {
@@ -90,7 +94,7 @@ TEST_F(AsAnotherUser, OwnSettingsFileThatCannotBeReadIsNeitherPassedOverNorRepla
   for (const bool codes : {true, false}) {
     SCOPED_TRACE(codes ? "with its codes" : "without codes");
     fs::remove(File());
-    WriteFileWithCodes(File(), "00E0451", codes ? "PREF" : "", codes ? "MWRN" : "");
+    WriteFileWithCodes(File(), "00E0451", codes ? kType : "", codes ? kCreator : "");
     Give(File());
     ::chmod(File().c_str(), 0);
 
@@ -117,7 +121,7 @@ TEST_F(AsAnotherUser, SettingsFolderThatCannotBeWrittenKeepsTheFileAndSaysSoOnce
     SCOPED_TRACE(with_temporary_folder ? "with a temporary folder" : "without a temporary folder");
     ::chmod(config_.c_str(), 0700);
     fs::remove_all(Temporary());
-    WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
+    WriteFileWithCodes(File(), "00E0451", kType, kCreator);
     Give(File());
     if (with_temporary_folder) {
       fs::create_directory(Temporary());
@@ -145,7 +149,7 @@ TEST_F(AsAnotherUser, SettingsFolderThatCannotBeWrittenKeepsTheFileAndSaysSoOnce
 // A private temporary folder of the user's own that the user may not write (mode 500) does not
 // fail the save: the shadow goes beside the file.
 TEST_F(AsAnotherUser, OwnTemporaryFolderThatRefusesNewFilesLeavesTheShadowBesideTheFile) {
-  WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
+  WriteFileWithCodes(File(), "00E0451", kType, kCreator);
   Give(File());
   fs::create_directory(Temporary());
   Give(Temporary());
@@ -162,7 +166,7 @@ TEST_F(AsAnotherUser, OwnTemporaryFolderThatRefusesNewFilesLeavesTheShadowBeside
 // A temporary folder left by a run as root, which the user may not use, does not stop the user's
 // saves.
 TEST_F(AsAnotherUser, TemporaryFolderLeftByRootDoesNotStopTheUsersSaves) {
-  WriteFileWithCodes(File(), "00E0451", "PREF", "MWRN");
+  WriteFileWithCodes(File(), "00E0451", kType, kCreator);
   Give(File());
   fs::create_directory(Temporary());
   ::chmod(Temporary().c_str(), 0700);  // root's

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSettings.h"
 #include "harness/ChildProcess.h"
 #include "harness/TempFolder.h"
 #include "kit/ApplPreferences.h"
@@ -43,8 +44,10 @@ using test::Outcome;
 using test::ReadBytes;
 using test::RunProgram;
 
-constexpr const char* kName = "まわりんの設定";
-constexpr const char* kShadow = "まわりんの設定000001";
+constexpr const char* kName = game_settings::kFileName;
+constexpr const char* kType = ApplPreferences::kFileType;
+constexpr const char* kCreator = game_settings::kCreator;
+const std::string kShadow = std::string(kName) + "000001";
 const std::string kOldData = "A0451";
 const std::string kNewData = "I0992tail";
 
@@ -324,7 +327,7 @@ enum class Held { kNothing, kOld, kNew };
 
 void SaveOld(const std::optional<std::string>& old) {
   if (!old) return;
-  auto prefs = New<ApplPreferences>(kName, "MWRN");
+  auto prefs = New<ApplPreferences>(kName, kCreator);
   prefs->Restore();
   prefs->SetData(*old);
   prefs->Save();
@@ -358,17 +361,17 @@ Held CheckWholeAndUsable(const fs::path& config, const std::optional<std::string
     EXPECT_FALSE(old.has_value()) << "the old file is gone";
   }
   if (bytes) {
-    EXPECT_EQ(New<FolderItem>(config / kName)->MacType(), "PREF");
-    EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
+    EXPECT_EQ(New<FolderItem>(config / kName)->MacType(), kType);
+    EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), kCreator);
   }
 
-  auto prefs = New<ApplPreferences>(kName, "MWRN");
+  auto prefs = New<ApplPreferences>(kName, kCreator);
   prefs->Restore();
   EXPECT_EQ(prefs->GetData(), held == Held::kNew ? kNewData : held == Held::kOld ? *old : "");
   prefs->SetData("after");
   prefs->Save();
   EXPECT_EQ(ReadBytes(config / kName), "00after");
-  EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
+  EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), kCreator);
   EXPECT_FALSE(fs::exists(config / (std::string(kName) + "_1"))) << "the file was not taken for another's";
   EXPECT_EQ(Leftovers(config), std::vector<std::string>{}) << "the next save removes what a disturbed one left";
   return held;
@@ -763,8 +766,8 @@ TEST_F(PrefsCrashTest, TwoSavesAtOnceNeverLeaveTheFileWithoutItsCodes) {
   EXPECT_TRUE(one.exited && one.code == 0) << one.output;
   EXPECT_TRUE(two.exited && two.code == 0) << two.output;
   EXPECT_EQ(ReadBytes(place_->Config() / kName), "00B0021");
-  EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacCreator(), "MWRN") << "the codes stay with the file";
-  EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacType(), "PREF");
+  EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacCreator(), kCreator) << "the codes stay with the file";
+  EXPECT_EQ(New<FolderItem>(place_->Config() / kName)->MacType(), kType);
 }
 
 // Two copies of the game started on a file they cannot read: the first to quit keeps those
@@ -870,12 +873,12 @@ TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   ASSERT_TRUE(bytes);
   EXPECT_NE(std::find(data.begin(), data.end(), bytes->substr(2)), data.end()) << *bytes;
   EXPECT_EQ(bytes->substr(0, 2), "00");
-  EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), "MWRN");
+  EXPECT_EQ(New<FolderItem>(config / kName)->MacCreator(), kCreator);
   EXPECT_FALSE(fs::exists(config / (std::string(kName) + "_1")));
 
   // A copy that removes the old contents just as another one commits may have to leave them;
   // the next save takes them away.
-  auto next = New<ApplPreferences>(kName, "MWRN");
+  auto next = New<ApplPreferences>(kName, kCreator);
   next->Restore();
   EXPECT_EQ(next->GetData(), bytes->substr(2));
   next->SetData("after");

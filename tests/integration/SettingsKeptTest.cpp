@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSettings.h"
 #include "kit/ApplPreferences.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/Files.h"
@@ -30,7 +31,9 @@ using test::Reports;
 using test::RunProgram;
 using test::WriteFileWithCodes;
 
-constexpr const char* kName = "まわりんの設定";
+constexpr const char* kName = game_settings::kFileName;
+constexpr const char* kType = ApplPreferences::kFileType;
+constexpr const char* kCreator = game_settings::kCreator;
 constexpr const char* kRecord234 = "00A2341";
 constexpr int kTicks = 40;
 constexpr int kVolumeItem = 2;  // volume step 2: the sound code "C"
@@ -70,7 +73,7 @@ class SettingsFolder : public testing::Test {
 // file": the game would play on the defaults and its quit write record 0 over record 234.
 TEST_F(SettingsFolder, ALookupThatFailsOnceAtStartUpIsTriedAgain) {
   if (std::string why = StraceMissing(); !why.empty()) GTEST_SKIP() << why;
-  WriteFileWithCodes(File(), kRecord234, "PREF", "MWRN");
+  WriteFileWithCodes(File(), kRecord234, kType, kCreator);
   const Outcome o = RunGame({"newfstatat:error=EIO:when=1"});
   EXPECT_TRUE(o.exited && o.code == 0) << o.output;
   EXPECT_EQ(Reports(o.output), std::vector<std::string>{}) << o.output;
@@ -90,7 +93,7 @@ TEST_F(SettingsFolder, ALookupThatKeepsFailingAtStartUpLeavesTheFileAndSaysSoOnc
                         Case{"ENOTCONN", "not connected", false}, Case{"ENOMEM", "Cannot allocate memory", false},
                         Case{"EIO", "Input/output error", true}}) {
     SCOPED_TRACE(std::string(c.error) + (c.folder ? " on the folder" : " on the file"));
-    WriteFileWithCodes(File(), kRecord234, "PREF", "MWRN");
+    WriteFileWithCodes(File(), kRecord234, kType, kCreator);
     const ino_t before = test::Inode(File());
     const Outcome o =
         RunGame({std::string("newfstatat:error=") + c.error + ":when=1+"}, c.folder ? config_ : File());
@@ -116,7 +119,7 @@ TEST_F(SettingsFolder, ALookupThatKeepsFailingAtStartUpLeavesTheFileAndSaysSoOnc
 TEST_F(SettingsFolder, FolderRestoredByToolsThatDropTheCodesKeepsTheRecord) {
   const fs::path saved = home_.Home() / "saved";
   fs::create_directories(saved);
-  WriteFileWithCodes(saved / kName, kRecord234, "PREF", "MWRN");
+  WriteFileWithCodes(saved / kName, kRecord234, kType, kCreator);
   const std::string git = FindProgram("git");
   struct Tool {
     const char* name;
@@ -148,8 +151,8 @@ TEST_F(SettingsFolder, FolderRestoredByToolsThatDropTheCodesKeepsTheRecord) {
     EXPECT_TRUE(o.exited && o.code == 0) << o.output;
     EXPECT_EQ(Reports(o.output), std::vector<std::string>{}) << o.output;
     EXPECT_EQ(ReadBytes(File()), "00C2341");
-    EXPECT_EQ(New<FolderItem>(File())->MacCreator(), "MWRN") << "the codes are back";
-    EXPECT_EQ(New<FolderItem>(File())->MacType(), "PREF");
+    EXPECT_EQ(New<FolderItem>(File())->MacCreator(), kCreator) << "the codes are back";
+    EXPECT_EQ(New<FolderItem>(File())->MacType(), kType);
     EXPECT_FALSE(fs::exists(config_ / (std::string(kName) + "_1")));
   }
 }
@@ -204,7 +207,7 @@ TEST_F(SettingsFolder, PrivateFolderThatRefusesTheShadowLeavesItBesideTheFile) {
     fs::create_directories(elsewhere);
     ::chmod(temporary.c_str(), 0700);
     ::chmod(elsewhere.c_str(), 0700);
-    WriteFileWithCodes(File(), kRecord234, "PREF", "MWRN");
+    WriteFileWithCodes(File(), kRecord234, kType, kCreator);
     std::vector<std::unique_ptr<Mount>> mounts;
     for (const std::vector<std::string>& m : c.mounts) {
       mounts.push_back(std::make_unique<Mount>(m, temporary, home_.Home()));
@@ -215,7 +218,7 @@ TEST_F(SettingsFolder, PrivateFolderThatRefusesTheShadowLeavesItBesideTheFile) {
       if (!o.exited || o.code != 0) GTEST_SKIP() << "chattr +i: " << o.output;
     }
 
-    auto prefs = New<ApplPreferences>(kName, "MWRN");
+    auto prefs = New<ApplPreferences>(kName, kCreator);
     prefs->Restore();
     prefs->SetData("C2341");
     EXPECT_NO_THROW(prefs->Save());
@@ -223,7 +226,7 @@ TEST_F(SettingsFolder, PrivateFolderThatRefusesTheShadowLeavesItBesideTheFile) {
     if (c.immutable) RunProgram({FindProgram("chattr"), "-i", t}, {}, home_.Home() / "chattr.out");
     mounts.clear();
     EXPECT_EQ(ReadBytes(File()), "00C2341");
-    EXPECT_EQ(New<FolderItem>(File())->MacCreator(), "MWRN");
+    EXPECT_EQ(New<FolderItem>(File())->MacCreator(), kCreator);
     EXPECT_EQ(Names(config_), (std::vector<std::string>{".TemporaryItems", kName})) << "no shadow left beside";
     EXPECT_EQ(Names(temporary), std::vector<std::string>{});
     EXPECT_EQ(Names(elsewhere), std::vector<std::string>{});

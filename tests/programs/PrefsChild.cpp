@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/GameSettings.h"
 #include "kit/ApplPreferences.h"
 #include "platform/base/Exceptions.h"
 #include "platform/files/FilesSeams.h"
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   }
   ::setenv("XDG_CONFIG_HOME", argv[1], 1);
   try {
-    auto prefs = mawarin::New<mawarin::ApplPreferences>("まわりんの設定", "MWRN");
+    auto prefs = mawarin::New<mawarin::ApplPreferences>(mawarin::game_settings::kFileName,
+                                                         mawarin::game_settings::kCreator);
     prefs->Restore();
     if (hold) {
       std::puts("holding");

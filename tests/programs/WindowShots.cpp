@@ -24,6 +24,7 @@
 #include "game/AboutWindow.h"
 #include "game/Appl.h"
 #include "game/GameField.h"
+#include "game/GameSettings.h"
 #include "game/HelpTexts.h"
 #include "game/HelpWindow.h"
 #include "game/MainWindow.h"
@@ -63,7 +64,7 @@ class ScriptedGame {
     seams::SetAltKey(false);
     seams::StartRecordingSounds();
     // A record from earlier games.
-    ApplPreferences prefs("まわりんの設定", "MWRN");
+    ApplPreferences prefs(game_settings::kFileName, game_settings::kCreator);
     prefs.SetData("10641");
     prefs.SetSaveMode(1);
     prefs.Save();

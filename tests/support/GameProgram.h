@@ -10,6 +10,7 @@
 
 #include "game/Appl.h"
 #include "game/GamePanelR.h"
+#include "game/GameSettings.h"
 #include "game/MainWindow.h"
 #include "game/Resources.h"
 #include "game/Startup.h"
@@ -57,11 +58,11 @@ class GameProgram {
 
   // The Preferences folder and the settings file in it.
   std::filesystem::path PrefsFolder() const { return home_.Config(); }
-  std::filesystem::path PrefsFile() const { return home_.Config() / "まわりんの設定"; }
+  std::filesystem::path PrefsFile() const { return home_.Config() / game_settings::kFileName; }
 
   // Writes settings as the program itself stores them, before it starts.
   void StoreSettings(const std::string& data) {
-    ApplPreferences prefs("まわりんの設定", "MWRN");
+    ApplPreferences prefs(game_settings::kFileName, game_settings::kCreator);
     prefs.SetData(data);
     prefs.SetSaveMode(1);
     prefs.Save();
