@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/ResourceCaches.h"
 #include "game/ResourceNames.h"
 #include "platform/files/ResourcesFolder.h"
 #include "platform/windows/Application.h"
@@ -10,26 +11,6 @@
 namespace mawarin {
 
 namespace {
-
-struct SoundCache {
-  explicit SoundCache(std::string_view file) : file_name(file) {}
-  std::string_view file_name;
-  Ref<Sound> permaSound;
-  bool loaded = false;  // set before the attempt: a sound is looked for once
-};
-
-struct PictureCache {
-  PictureCache(std::string_view file, bool white_see_through) : file_name(file), see_through(white_see_through) {}
-  std::string_view file_name;
-  bool see_through;
-  Ref<Picture> pic;
-};
-
-struct CursorCache {
-  explicit CursorCache(std::int32_t resource_number) : number(resource_number) {}
-  std::int32_t number;
-  Ref<MouseCursor> _permacursor;
-};
 
 SoundCache g_sound_vol{ResourceNames::kSoundVolSnd};
 SoundCache g_silence{ResourceNames::kSilenceSnd};
@@ -131,21 +112,26 @@ Ref<MouseCursor> ButtonCursor() { return Load(g_button_cursor); }
 Ref<MouseCursor> Wheel1Cursor() { return Load(g_wheel1_cursor); }
 Ref<MouseCursor> Wheel2Cursor() { return Load(g_wheel2_cursor); }
 
+std::array<SoundCache*, 6> SoundCaches() { return {&g_sound_vol, &g_silence, &g_stop, &g_end, &g_hit, &g_lock}; }
+
+std::array<PictureCache*, 17> PictureCaches() {
+  return {&g_icon,        &g_kestrawork,  &g_target_system, &g_back,     &g_field_mark, &g_wheel,
+          &g_start_btn_n, &g_start_btn_r, &g_start_btn_d,   &g_start_btn_m, &g_panel_r, &g_panel_l,
+          &g_digit1,      &g_digit2,      &g_panel_rd,      &g_panel_ld, &g_start};
+}
+
+std::array<CursorCache*, 3> CursorCaches() { return {&g_button_cursor, &g_wheel1_cursor, &g_wheel2_cursor}; }
+
 void ReleaseSoundsAndCursors() {
-  for (SoundCache* cache : {&g_sound_vol, &g_silence, &g_stop, &g_end, &g_hit, &g_lock}) cache->permaSound.Clear();
-  for (CursorCache* cache : {&g_button_cursor, &g_wheel1_cursor, &g_wheel2_cursor}) cache->_permacursor.Clear();
+  for (SoundCache* cache : SoundCaches()) cache->permaSound.Clear();
+  for (CursorCache* cache : CursorCaches()) cache->_permacursor.Clear();
 }
 
 namespace seams {
 void ForgetLoadedResources() {
   ReleaseSoundsAndCursors();
-  for (SoundCache* cache : {&g_sound_vol, &g_silence, &g_stop, &g_end, &g_hit, &g_lock}) cache->loaded = false;
-  for (PictureCache* cache :
-       {&g_icon, &g_kestrawork, &g_target_system, &g_back, &g_field_mark, &g_wheel, &g_start_btn_n, &g_start_btn_r,
-        &g_start_btn_d, &g_start_btn_m, &g_panel_r, &g_panel_l, &g_digit1, &g_digit2, &g_panel_rd, &g_panel_ld,
-        &g_start}) {
-    cache->pic.Clear();
-  }
+  for (SoundCache* cache : SoundCaches()) cache->loaded = false;
+  for (PictureCache* cache : PictureCaches()) cache->pic.Clear();
 }
 }  // namespace seams
 
