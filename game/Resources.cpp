@@ -127,12 +127,4 @@ void ReleaseSoundsAndCursors() {
   for (CursorCache* cache : CursorCaches()) cache->_permacursor.Clear();
 }
 
-namespace seams {
-void ForgetLoadedResources() {
-  ReleaseSoundsAndCursors();
-  for (SoundCache* cache : SoundCaches()) cache->loaded = false;
-  for (PictureCache* cache : PictureCaches()) cache->pic.Clear();
-}
-}  // namespace seams
-
 }  // namespace mawarin

@@ -49,9 +49,4 @@ Ref<MouseCursor> Wheel2Cursor();
 // stay until the process ends.
 void ReleaseSoundsAndCursors();
 
-namespace seams {
-// Forgets every loaded resource and every failed sound look-up, so that the next use loads again.
-void ForgetLoadedResources();
-}  // namespace seams
-
 }  // namespace mawarin

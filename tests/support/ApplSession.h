@@ -9,6 +9,7 @@
 #include "platform/files/FilesSeams.h"
 #include "platform/sound/SoundSeams.h"
 #include "platform/windows/Window.h"
+#include "tests/support/LoadedResources.h"
 #include "tests/support/TempConfigHome.h"
 
 namespace mawarin::test {
@@ -20,7 +21,7 @@ namespace mawarin::test {
 class ApplSession {
  public:
   explicit ApplSession(const std::string& resources_folder) {
-    seams::ForgetLoadedResources();
+    ForgetLoadedResources();
     seams::SetResourcesFolder(resources_folder);
     NewAppInstance();
     ApplicationAddMenuHandlers();
@@ -34,7 +35,7 @@ class ApplSession {
     RegisterApplication(Ref<Application>());
     app_.Clear();
     implicit::ReleaseMenu();
-    seams::ForgetLoadedResources();
+    ForgetLoadedResources();
     seams::UseRealResourcesFolder();
   }
   ApplSession(const ApplSession&) = delete;

@@ -24,6 +24,7 @@
 #include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
+#include "tests/support/LoadedResources.h"
 #include "tests/support/ManualTime.h"
 #include "tests/support/TempConfigHome.h"
 
@@ -41,14 +42,14 @@ class GameProgram {
   // Over the built resources, or over another folder of them (the coded pictures, say).
   explicit GameProgram(const std::string& resources_folder = MAWARIN_RESOURCES_DIR) {
     seams::SetResourcesFolder(resources_folder);
-    seams::ForgetLoadedResources();
+    ForgetLoadedResources();
     seams::StartRecordingSounds();
     seams::SetAltKey(false);
   }
   ~GameProgram() {
     if (Ref<MainWindow> window = Window(); window && window->IsOpen()) window->Close();
     Finalize();
-    seams::ForgetLoadedResources();
+    ForgetLoadedResources();
     seams::StopRecordingSounds();
     seams::UseRealAltKey();
     seams::UseRealResourcesFolder();

@@ -26,6 +26,7 @@
 #include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
 #include "tests/support/FakeInput.h"
+#include "tests/support/LoadedResources.h"
 #include "tests/support/ManualTime.h"
 #include "tests/support/Pictures.h"
 
@@ -287,7 +288,7 @@ class GameViewsTest : public testing::Test {
  protected:
 
   void SetUp() override {
-    seams::ForgetLoadedResources();
+    ForgetLoadedResources();
     seams::SetResourcesFolder(ResourcesFolder());
     seams::StartRecordingSounds();
     seams::SeedRnd(20260401);
@@ -310,7 +311,7 @@ class GameViewsTest : public testing::Test {
     seams::UseRealToday();
     seams::StopRecordingSounds();
     seams::UseRealResourcesFolder();
-    seams::ForgetLoadedResources();
+    ForgetLoadedResources();
   }
 
   // Builds and opens the views as the main window does, and hands the panel its record.

@@ -7,6 +7,7 @@
 #include "platform/pictures/Picture.h"
 #include "platform/sound/Sound.h"
 #include "platform/files/FilesSeams.h"
+#include "tests/support/LoadedResources.h"
 #include "tests/support/Pictures.h"
 
 namespace mawarin {
@@ -32,11 +33,11 @@ TEST(GeneratedResources, EveryPictureAndSoundLoads) {
 }
 
 TEST(GeneratedResources, TheBadgePictureHoldsItsTileAndTheButtonMaskSplitsIntoBlackAndWhite) {
-  seams::ForgetLoadedResources();
+  test::ForgetLoadedResources();
   seams::SetResourcesFolder(MAWARIN_RESOURCES_DIR);
   Ref<Picture> badge = TargetSystemPict();
   seams::UseRealResourcesFolder();
-  seams::ForgetLoadedResources();
+  test::ForgetLoadedResources();
   ASSERT_TRUE(badge);
   EXPECT_GE(badge->Width(), 16);
   EXPECT_GE(badge->Height(), 40);

@@ -9,6 +9,7 @@
 #include "harness/TempFolder.h"
 #include "platform/windows/Application.h"
 #include "platform/files/FilesSeams.h"
+#include "tests/support/LoadedResources.h"
 
 namespace mawarin {
 namespace {
@@ -19,12 +20,12 @@ namespace fs = std::filesystem;
 class ResourceAccessorsTest : public testing::Test {
  protected:
   void SetUp() override {
-    seams::ForgetLoadedResources();
+    test::ForgetLoadedResources();
     seams::SetResourcesFolder(folder_.Path().string());
     RegisterApplication(New<Application>());
   }
   void TearDown() override {
-    seams::ForgetLoadedResources();
+    test::ForgetLoadedResources();
     seams::UseRealResourcesFolder();
     RegisterApplication({});
   }

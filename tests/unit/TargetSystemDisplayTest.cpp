@@ -10,6 +10,7 @@
 #include "platform/pictures/PicturesSeams.h"
 #include "platform/windows/WindowsSeams.h"
 #include "platform/windows/Window.h"
+#include "tests/support/LoadedResources.h"
 #include "tests/support/Pictures.h"
 
 namespace mawarin {
@@ -32,12 +33,12 @@ Ref<Picture> BadgePicture() {
 class TargetSystemDisplayTest : public testing::Test {
  protected:
   void SetUp() override {
-    seams::ForgetLoadedResources();
+    test::ForgetLoadedResources();
     seams::SetResourcesFolder(folder_.Path().string());
   }
   void TearDown() override {
     window_->Close();
-    seams::ForgetLoadedResources();
+    test::ForgetLoadedResources();
     seams::UseRealResourcesFolder();
   }
 
@@ -99,7 +100,7 @@ TEST_F(TargetSystemDisplayTest, WithoutThePictureThePaintFailsAsACallThroughAnEm
 
 TEST(TargetSystemPict, IsLookedForAgainUntilItLoadsThenKept) {
   harness::TempFolder folder;
-  seams::ForgetLoadedResources();
+  test::ForgetLoadedResources();
   seams::SetResourcesFolder(folder.Path().string());
   EXPECT_FALSE(TargetSystemPict());
 
@@ -113,7 +114,7 @@ TEST(TargetSystemPict, IsLookedForAgainUntilItLoadsThenKept) {
   seams::SetResourcesFolder("");  // no resources folder: the kept picture still answers
   EXPECT_EQ(TargetSystemPict(), loaded);
 
-  seams::ForgetLoadedResources();
+  test::ForgetLoadedResources();
   EXPECT_FALSE(TargetSystemPict());
   seams::UseRealResourcesFolder();
 }
