@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,35 @@ std::vector<ColourRun> Runs(const QImage& image, int y, int x0, int x1) {
     }
   }
   return runs;
+}
+
+// The share of a text's inked pixels that are drawn solid, not smudged: of the pixels more than a
+// sixth of the way from the ground (the area's most common colour) to the ink (its brightest),
+// those at least 70% of the way. Texts hinted at their size on the screen come out half solid or
+// more (the figures at ratio 1: 0.50); a picture of them scaled smoothly, a third (the headers
+// at 1.25: 0.29).
+double SolidShare(const QImage& shot, const QRect& area) {
+  std::map<QRgb, int> counts;
+  int ink = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      ++counts[shot.pixel(x, y)];
+      ink = std::max(ink, qGray(shot.pixel(x, y)));
+    }
+  }
+  const auto ground = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  const double from = qGray(ground->first);
+  int inked = 0;
+  int solid = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const double t = (qGray(shot.pixel(x, y)) - from) / (ink - from);
+      inked += t > 1.0 / 6.0;
+      solid += t >= 0.7;
+    }
+  }
+  return inked == 0 ? 0.0 : static_cast<double>(solid) / inked;
 }
 
 class CrispOnScreen : public testing::Test {
@@ -125,9 +155,10 @@ TEST_F(CrispOnScreen, TheHelpTextsBorderIsClosedOnAllFourSides) {
 }
 
 // After a game the dotted rules between the history's lines are dots of one size at one spacing,
-// the same in every rule, in two colours only; the line number 10 stands inside the display, a
-// device pixel of the display's colour between it and the display's edge.
-TEST_F(CrispOnScreen, TheHistoryAfterAGameHasEvenDotsAndItsNumbersInside) {
+// the same in every rule, in two colours only; the headers and the figures are as solid as at
+// ratios 1 and 2; the line number 10 stands inside the display, a device pixel of the display's
+// colour between it and the display's edge.
+TEST_F(CrispOnScreen, TheHistoryAfterAGameIsCrispWithItsNumbersInside) {
   PlayAGame();
   const QImage shot = Pixels(seams::GrabWindow(*program_.Window()));
   Keep(shot, "main-after-a-game.png");
@@ -157,6 +188,13 @@ TEST_F(CrispOnScreen, TheHistoryAfterAGameHasEvenDotsAndItsNumbersInside) {
   }
   EXPECT_EQ(dot, LineWidth());
   EXPECT_EQ(gap, LineWidth());
+
+  constexpr double kLeastSolidShare = 0.45;
+  const QRect headers(OnScreen(10), OnScreen(1), OnScreen(60), OnScreen(12));
+  const QRect figures(OnScreen(history::kLineLeft + 1), OnScreen(history::LineTop(1)), OnScreen(history::kLineWidth - 1),
+                      OnScreen(history::LineTop(history::kLines) + history::kLineHeight - history::LineTop(1)));
+  EXPECT_GE(SolidShare(shot, headers), kLeastSolidShare) << "周 誤差 点";
+  EXPECT_GE(SolidShare(shot, figures), kLeastSolidShare) << "the figures";
 
   // The display's first column, where its edge runs straight: on the rule under line 5.
   const QRgb display = shot.pixel(OnScreen(history::kLineLeft) - 1, OnScreen(history::LineTop(5) + 5));
