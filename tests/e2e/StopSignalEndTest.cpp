@@ -20,10 +20,12 @@
 #include <string>
 #include <thread>
 
+#include "game/GameSettings.h"
 #include "harness/ChildProcess.h"
 #include "harness/TempFolder.h"
 #include "harness/VirtualDisplay.h"
 #include "harness/WaitUntil.h"
+#include "kit/ApplPreferences.h"
 #include "tests/support/Files.h"
 
 namespace mawarin::e2e {
@@ -33,7 +35,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kSettingsName = "まわりんの設定";
+constexpr const char* kSettingsName = game_settings::kFileName;
 // What a first run saves: sound setting "1", no record, timer mode.
 constexpr const char* kFirstRunBytes = "0010001";
 constexpr const char* kDeadlineLine = "mawarin: not ended within 10 s of the stop signal; ending now\n";
@@ -212,7 +214,7 @@ TEST(StalledHome, AStopSignalEndsTheProgramAtTheDeadlineAndTheFileStaysWhole) {
   FuseHome fuse(backing, config, home.Path() / "bindfs.log");
   if (!fuse.WhyNot().empty()) GTEST_SKIP() << fuse.WhyNot();
   // The settings of an earlier run: the sound setting alone, so that this run has more to save.
-  test::WriteFileWithCodes(backing / kSettingsName, "00A", "PREF", "MWRN");
+  test::WriteFileWithCodes(backing / kSettingsName, "00A", ApplPreferences::kFileType, game_settings::kCreator);
 
   harness::VirtualDisplay display({.log_folder = home.Path()});
   ASSERT_TRUE(display.Ok()) << display.Error();
@@ -254,8 +256,8 @@ TEST(StalledHome, AStopSignalEndsTheProgramAtTheDeadlineAndTheFileStaysWhole) {
 
   const std::optional<std::string> bytes = test::ReadBytes(backing / kSettingsName);
   EXPECT_TRUE(bytes == "00A" || bytes == "00A0001") << "torn: " << bytes.value_or("(missing)");
-  EXPECT_EQ(New<FolderItem>(backing / kSettingsName)->MacCreator(), "MWRN");
-  EXPECT_EQ(New<FolderItem>(backing / kSettingsName)->MacType(), "PREF");
+  EXPECT_EQ(New<FolderItem>(backing / kSettingsName)->MacCreator(), game_settings::kCreator);
+  EXPECT_EQ(New<FolderItem>(backing / kSettingsName)->MacType(), ApplPreferences::kFileType);
   std::ostringstream figures;
   figures.precision(2);
   figures << std::fixed << seconds << " s from SIGTERM to the end; the file holds "

@@ -778,7 +778,7 @@ TEST(PrefsConcurrentSaves, TwoCopiesOnAnUnreadableFileKeepItAsideOnce) {
   const fs::path config = home.Config();
   fs::create_directories(config);
   const std::string unreadable = "xx: settings of a newer version";
-  test::WriteFileWithCodes(config / kName, unreadable, "PREF", "MWRN");
+  test::WriteFileWithCodes(config / kName, unreadable, kType, kCreator);
 
   struct Copy {
     harness::ChildProcess process;
@@ -907,7 +907,7 @@ TEST_F(PrefsCrashTest, UnreadableContentsAreKeptAsideDurablyOrNotAtAll) {
   save.Follow(config / kept);
   const auto reset = [&] {
     place_->Reset();
-    test::WriteFileWithCodes(config / kName, unreadable, "PREF", "MWRN");
+    test::WriteFileWithCodes(config / kName, unreadable, kType, kCreator);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
