@@ -72,6 +72,13 @@ void GameField::Initialize() {
 void GameField::GameStep() {
   Move();
   CarryOutPhase();
+  RepaintWhenChanged();
+}
+
+// Most ticks leave the picture as it was (all of them while the disc is at rest): those send
+// nothing to the screen, so that the display and its compositor stay idle.
+void GameField::RepaintWhenChanged() {
+  if (IsOffscreenAveil && ItsFramesShown == FramesToShow()) return;
   PaintOffscreen();
   RefreshPicture(false);
 }
@@ -221,19 +228,28 @@ std::int32_t GameField::DrawnPosition(std::int32_t position) const {
   return ItsReverseMode ? (disc::kPositions - position) % disc::kPositions : position;
 }
 
+GameField::Frames GameField::FramesToShow() const {
+  Frames frames;
+  if (IsMarkShown()) frames.mark = DrawnPosition(ItsTargetPosition);
+  frames.disc = DrawnPosition(ItsWheelPosition);
+  // The bottom row shows the disc turning fast: forward, a step every tick or every second tick.
+  frames.row = ItsWheelSpeed == 1 || ItsWheelSpeed == 2 ? 1 : 0;
+  return frames;
+}
+
 void GameField::PaintOffscreen() {
+  // A drawing cut short by a picture that cannot be had leaves no whole frames behind.
+  ItsFramesShown.reset();
+  const Frames frames = FramesToShow();
   Graphics& g = *OffscreenGraphics;
   g.DrawPicture(BackPict(), 0, 0);
-  if (IsMarkShown()) {
-    const std::int32_t mark_x = DrawnPosition(ItsTargetPosition) * disc::kMarkFrame;
-    g.DrawPicture(FieldMarkPict(), disc::kMarkAt, disc::kMarkAt, disc::kMarkFrame, disc::kMarkFrame, mark_x, 0,
-                  disc::kMarkFrame, disc::kMarkFrame);
+  if (frames.mark >= 0) {
+    g.DrawPicture(FieldMarkPict(), disc::kMarkAt, disc::kMarkAt, disc::kMarkFrame, disc::kMarkFrame,
+                  frames.mark * disc::kMarkFrame, 0, disc::kMarkFrame, disc::kMarkFrame);
   }
-  // The bottom row shows the disc turning fast: forward, a step every tick or every second tick.
-  const std::int32_t row = ItsWheelSpeed == 1 || ItsWheelSpeed == 2 ? disc::kDiscFrame : 0;
-  const std::int32_t disc_x = DrawnPosition(ItsWheelPosition) * disc::kDiscFrame;
-  g.DrawPicture(WheelPict(), disc::kDiscAt, disc::kDiscAt, disc::kDiscFrame, disc::kDiscFrame, disc_x, row,
-                disc::kDiscFrame, disc::kDiscFrame);
+  g.DrawPicture(WheelPict(), disc::kDiscAt, disc::kDiscAt, disc::kDiscFrame, disc::kDiscFrame,
+                frames.disc * disc::kDiscFrame, frames.row * disc::kDiscFrame, disc::kDiscFrame, disc::kDiscFrame);
+  ItsFramesShown = frames;
 }
 
 }  // namespace mawarin

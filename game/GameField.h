@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "kit/OffscreenCanvas.h"
 #include "platform/base/Event.h"
@@ -65,6 +66,19 @@ class GameField : public OffscreenCanvas {
   bool IsMarkShown() const { return ItsTargetPosition >= 0; }
   bool IsNewPressOnTheField();
   std::int32_t DrawnPosition(std::int32_t position) const;
+
+  // What the picture shows of the disc: the whole of what its drawing depends on.
+  struct Frames {
+    std::int32_t mark = -1;  // the mark's frame; -1: no mark
+    std::int32_t disc = 0;   // the disc's frame
+    std::int32_t row = 0;    // the row of disc frames
+    bool operator==(const Frames&) const = default;
+  };
+  Frames FramesToShow() const;
+  void RepaintWhenChanged();
+
+  // The frames that the picture holds; empty while it holds none whole.
+  std::optional<Frames> ItsFramesShown;
 
   // Shared by the spin-up's "state of this moment" and the running poll, so that a click made
   // while the disc spins up is used up before stops are accepted.

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QBackingStore>
 #include <cstdlib>
 #include <thread>
 
@@ -180,5 +181,19 @@ Ref<Picture> WindowIcon(Window& window, std::int32_t size) {
 Ref<Picture> GrabWindow(Window& window) { return PictureOf(window.Widget().grab().toImage()); }
 
 Ref<Picture> GrabWholeWindow(Window& window) { return PictureOf(window.Widget().window()->grab().toImage()); }
+
+Ref<Picture> ShownOnScreen(Window& window) {
+  // The window's backing store holds what was last painted and sent; on the offscreen platform
+  // it is the screen itself.
+  const WindowWidget& content = window.Widget();
+  QWidget* frame = content.window();
+  QBackingStore* store = frame->backingStore();
+  QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+  if (device == nullptr || device->devType() != QInternal::Image) return {};
+  const QImage& pixels = *static_cast<QImage*>(device);
+  const qreal ratio = frame->devicePixelRatioF();
+  const QRect logical(content.mapTo(frame, QPoint(0, 0)), content.size());
+  return PictureOf(pixels.copy(OnDevice(logical, ratio)));
+}
 
 }  // namespace mawarin::seams

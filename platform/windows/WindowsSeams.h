@@ -87,5 +87,9 @@ Ref<Picture> WindowIcon(Window& window, std::int32_t size);
 Ref<Picture> GrabWindow(Window& window);
 // The same for the whole window: its menu bar and its content.
 Ref<Picture> GrabWholeWindow(Window& window);
+// What the window's content shows on the screen now, in the screen's device pixels: the pixels
+// last sent there, read back without painting anything; empty before the window was first on
+// the screen.
+Ref<Picture> ShownOnScreen(Window& window);
 
 }  // namespace mawarin::seams

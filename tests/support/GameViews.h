@@ -314,10 +314,11 @@ class GameViewsTest : public testing::Test {
     ForgetLoadedResources();
   }
 
-  // Builds and opens the views as the main window does, and hands the panel its record.
-  void OpenViews(std::int32_t record = 0) {
+  // Builds and opens the views as the main window does, and hands the panel its record; the disc
+  // is the one given, else a plain ProbeField.
+  void OpenViews(std::int32_t record = 0, Ref<ProbeField> field = {}) {
     window_ = New<Window>(view_window::kWidth, view_window::kHeight, "views");
-    field_ = New<ProbeField>();
+    field_ = field ? field : New<ProbeField>();
     panel_r_ = New<ProbePanelR>();
     panel_l_ = New<ProbePanelL>();
     field_->SetBounds(view_window::kFieldLeft, 0, view_disc::kFieldSize, view_disc::kFieldSize);

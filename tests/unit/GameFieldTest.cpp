@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/GameField.h"
+#include "game/ResourceNames.h"
+#include "harness/TempFolder.h"
+#include "platform/files/FilesSeams.h"
 #include "platform/clock/ClockSeams.h"
 #include "platform/windows/WindowsSeams.h"
 #include "tests/support/GameViews.h"
@@ -543,6 +548,27 @@ TEST_F(GameFieldTest, WhileWheelStoppedIsHandledTheFieldRefusesEveryCommand) {
   EXPECT_FALSE(field_->ItsReverseMode);
   Tick();
   EXPECT_TRUE(field_->IsWheelReady());
+}
+
+// Guards that a drawing cut short by a picture that cannot be had is made again in the next tick,
+// also when the disc is back at the frames it showed before: the picture no longer shows them.
+TEST_F(GameFieldTest, ADrawingCutShortByAMissingPictureIsMadeWholeInTheNextTick) {
+  Tick();
+  ASSERT_EQ(field_->DiscShown(), 0);
+  harness::TempFolder without_marks;
+  for (const std::string_view name : {ResourceNames::kBackPict, ResourceNames::kWheelPict}) {
+    std::filesystem::copy_file(std::filesystem::path(test::CodedResourcesFolder()) / name,
+                               without_marks.Path() / name);
+  }
+  seams::SetResourcesFolder(without_marks.Path().string());
+  test::ForgetLoadedResources();
+
+  field_->ItsTargetPosition = 5;
+  EXPECT_ANY_THROW(field_->GameStep());
+  EXPECT_EQ(field_->DiscShown(), -1) << "the background alone";
+  field_->ItsTargetPosition = -1;
+  field_->GameStep();
+  EXPECT_EQ(field_->DiscShown(), 0);
 }
 
 }  // namespace
