@@ -125,6 +125,37 @@ Box XClient::FrameBox(WindowId window) {
   return box;
 }
 
+void XClient::ChangeNetWmState(WindowId window, bool add, const char* state) {
+  constexpr long kRemove = 0;
+  constexpr long kAdd = 1;
+  constexpr long kFromAPager = 2;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = add ? kAdd : kRemove;
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, state, False));
+  event.xclient.data.l[3] = kFromAPager;
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display_, False);
+}
+
+void XClient::WatchProperties(WindowId window) {
+  XSelectInput(display_, window, PropertyChangeMask);
+  XSync(display_, False);
+}
+
+int XClient::PropertyChanges(WindowId window, const char* property) {
+  XSync(display_, False);
+  while (XPending(display_) > 0) {
+    XEvent event{};
+    XNextEvent(display_, &event);
+    if (event.type == PropertyNotify) ++property_changes_[{event.xproperty.window, event.xproperty.atom}];
+  }
+  return property_changes_[{window, XInternAtom(display_, property, False)}];
+}
+
 XClient::WindowId XClient::TransientFor(WindowId window) {
   Window owner = 0;
   return XGetTransientForHint(display_, window, &owner) != 0 ? owner : 0;

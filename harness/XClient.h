@@ -5,7 +5,9 @@
 // which one is active, and the pixels on the screen.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/ScreenImage.h"
@@ -70,12 +72,21 @@ class XClient {
   // The screen's pixels in the box, clipped to the screen.
   ScreenImage Grab(const Box& box);
 
+  // Asks the window manager to add or remove a state of the window (_NET_WM_STATE_FULLSCREEN,
+  // say), as a task bar or a desktop's key binding asks it.
+  void ChangeNetWmState(WindowId window, bool add, const char* state);
+  // Counts the changes of the window's properties from now on, for PropertyChanges.
+  void WatchProperties(WindowId window);
+  // How often the property has changed since WatchProperties.
+  int PropertyChanges(WindowId window, const char* property);
+
   // The 32-bit items of a window property (the motif hints, say); empty when it is not set.
   std::vector<unsigned long> Cardinals(WindowId window, const char* property, long max_items = 64);
 
  private:
 
   Display* display_;
+  std::map<std::pair<WindowId, unsigned long>, int> property_changes_;  // by window and atom
 };
 
 }  // namespace mawarin::harness

@@ -200,6 +200,35 @@ TEST_F(UnderOpenbox, FixedSizeWindowsOfferNoMaximisingAndOpenboxsMaximiseButtonL
   }
 }
 
+std::string Where(const Box& b) {
+  return std::to_string(b.width) + "x" + std::to_string(b.height) + " at " + std::to_string(b.x) + "," +
+         std::to_string(b.y);
+}
+
+// openbox offers full screen to every window, one of fixed size too (_NET_WM_ACTION_FULLSCREEN
+// among the allowed actions, where maximising is not), and keeps such a window at its own size
+// there: without its frame, in the screen's top-left corner, the desktop around it. Guards that
+// the game and help leave full screen at once, as they refuse maximising: back in their frames,
+// where they were.
+TEST_F(UnderOpenbox, FixedSizeWindowsLeaveFullScreenAtOnceBackInTheirFramesWhereTheyWere) {
+  const WindowId help = desk_.OpenHelp();
+  ASSERT_NE(help, 0u);
+  XClient& x = game_.X();
+  for (const WindowId window : {game_.Game(), help}) {
+    SCOPED_TRACE(x.Title(window));
+    game_.SettledClientBox(window);
+    const Box before = x.FrameBox(window);
+    x.WatchProperties(window);
+    x.ChangeNetWmState(window, true, "_NET_WM_STATE_FULLSCREEN");
+    EXPECT_TRUE(WaitUntil([&] { return x.PropertyChanges(window, "_NET_WM_STATE") >= 2; }, 5s))
+        << "put in full screen and taken out again";
+    game_.SettledClientBox(window);
+    EXPECT_FALSE(Has(x.NetWmState(window), "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_EQ(Where(x.FrameBox(window)), Where(before));
+  }
+  game_.Tools().Screenshot(game_.Artifact("after-full-screen-requests.png"));
+}
+
 // openbox draws minimise, maximise and close buttons on every window whatever the window asks for:
 // the box must not leave a window that ignores every click in sight while it is minimised.
 TEST_F(UnderOpenbox, TheAboutBoxBelongsToTheWindowInFrontAndNeverLeavesABlockedWindowAlone) {

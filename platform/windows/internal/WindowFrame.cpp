@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QVBoxLayout>
 
 #include "platform/windows/internal/KeyDelivery.h"
@@ -48,7 +49,18 @@ void WindowFrame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) owner_->Activated();
     if (event->type() == QEvent::WindowStateChange) owner_->StateChanged();
   }
+  if (event->type() == QEvent::WindowStateChange && !wayland_ && windowState().testFlag(Qt::WindowFullScreen)) {
+    LeaveFullScreen();
+  }
   QWidget::changeEvent(event);
+}
+
+void WindowFrame::LeaveFullScreen() {
+  // An X11 window manager offers full screen to a window of fixed size too, and keeps it at that
+  // size: the window loses its frame and sits in the screen's corner. It is refused as maximising
+  // is, once Qt has taken the new state in.
+  QMetaObject::invokeMethod(
+      this, [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); }, Qt::QueuedConnection);
 }
 
 void WindowFrame::showEvent(QShowEvent* event) {

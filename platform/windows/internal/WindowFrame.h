@@ -12,7 +12,8 @@ class WaylandToplevel;
 class WindowWidget;
 
 // The top-level widget: the menu bar (if any) above the content. Its close box asks the window;
-// the window system's activation and minimising reach the window through it.
+// the window system's activation and minimising reach the window through it. On X11 it leaves
+// full screen as soon as the window manager puts it there.
 class WindowFrame : public QWidget {
  public:
   explicit WindowFrame(PlatformWindow& owner);
@@ -31,6 +32,8 @@ class WindowFrame : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void LeaveFullScreen();
+
   PlatformWindow* owner_;
   WindowWidget* content_;
   std::unique_ptr<WaylandToplevel> wayland_;
