@@ -175,6 +175,29 @@ TEST_F(AboutWindowTest, TheAboutCommandShowsTheBoxModallyAndReturnsOnceItHasClos
   EXPECT_EQ(WindowCount(), 2);  // the game and the help window stay
 }
 
+// Guards that a Command-key letter typed at the shown box is a key like any other, which closes
+// it, and no shortcut of the menus of the windows it blocks (Ctrl+T would start a game there).
+TEST_F(AboutWindowTest, ACommandLetterTypedAtTheShownBoxClosesItAndIsNoShortcut) {
+  std::vector<char> letters_that_closed_it;
+  for (const char letter : {'T', 'W', 'Q', 'A'}) {
+    bool closed = false;
+    Ref<Timer> press = New<Timer>();
+    press->SetPeriod(0);
+    press->Action.Bind([&](Timer&) {
+      const Ref<AboutWindow> box = OpenBox();
+      if (!box) return;
+      seams::SendKey(*box, "", letter);
+      closed = !box->IsOpen();
+      if (!closed) box->Close();
+    });
+    press->SetMode(Timer::kModeSingle);
+    ASSERT_TRUE(SelectMenuItem(ApplSession::Item("AppleAbout")));
+    if (closed) letters_that_closed_it.push_back(letter);
+    EXPECT_TRUE(session_.Game()->IsOpen());
+  }
+  EXPECT_EQ(letters_that_closed_it, (std::vector<char>{'T', 'W', 'Q', 'A'}));
+}
+
 TEST_F(AboutWindowTest, TheBoxStaysInFrontOfTheWindowItBlocksWhenTheWindowSystemActivatesThat) {
   bool box_in_front = false;
   WhileTheBoxIsShown({
