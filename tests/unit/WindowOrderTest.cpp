@@ -90,5 +90,22 @@ TEST_F(WindowOrderTest, AWindowBroughtForwardWhileAModalBoxIsOpenGoesBehindTheBo
   }
 }
 
+// Guards that the window system's activation of a window that a modal box blocks (a click on it,
+// Alt+Tab to it) changes nothing of the order: the box stays in front, and the windows it blocks
+// keep their places behind it, so that the window that was in front has the menus again once the
+// box has closed.
+TEST_F(WindowOrderTest, TheWindowSystemsActivationOfABlockedWindowLeavesTheOrderAsItWas) {
+  const Ref<Window> box = New<Window>(80, 40, "box");
+  box->SetFrame(Window::Frame::kModalDialog);
+  std::vector<std::string> order;
+  seams::AtNextLoopTurn([&] {
+    seams::ActivateByWindowSystem(*first_);
+    for (int i = 0; i < WindowCount(); ++i) order.push_back(WindowAt(i)->Title());
+    box->Close();
+  });
+  box->ShowModal();
+  EXPECT_EQ(order, (std::vector<std::string>{"box", "second", "first"}));
+}
+
 }  // namespace
 }  // namespace mawarin
