@@ -101,6 +101,18 @@ TEST(WindowPlacement, WhereNothingFitsBesideItStaysOnTheScreenOverTheHistoryPane
   }
 }
 
+// Guards the order among places that cover alike. On a 1024 x 768 screen under openbox (the game's
+// frame 354 x 236, its content 1 pixel in and 20 down, the menu bar 23 high; help's frame 402 x 414)
+// with the game moved to (339, 372), the left edge and the top edge each cover 63 x 236 = 42 x 354
+// pixels of the game and nothing of its disc and score: help takes the side, which leaves the
+// game's title and menu bars in sight.
+TEST(WindowPlacement, AmongPlacesThatCoverAlikeTheSidesComeBeforeTheTopAndBottom) {
+  const ScreenRect small{0, 0, 1024, 768};
+  const ScreenRect game{339, 372, 354, 236};
+  const ScreenRect disc_and_score{game.left + 1 + 80, game.top + 20 + 23, 272, 192};
+  EXPECT_EQ(PlaceBeside(small, game, disc_and_score, 402, 414), (ScreenRect{0, 354, 402, 414}));
+}
+
 TEST(WindowPlacement, AWindowLargerThanTheScreenLiesAgainstItsTopAndLeftEdges) {
   const ScreenRect tiny{0, 0, 512, 384};  // 1024 x 768 at ratio 2
   const ScreenRect game = Centred(tiny);
