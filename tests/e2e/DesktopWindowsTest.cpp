@@ -364,6 +364,7 @@ struct Screen {
   int width;
   int height;
   double ratio;
+  bool room_beside;  // for help beside the game, where the game opens: in the middle
 };
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << " x " << s.height << " at ratio " << s.ratio; }
@@ -373,9 +374,11 @@ class HelpBesideTheGame : public testing::TestWithParam<Screen> {};
 // Guards that help lies wholly on the screen wherever it can (at ratio 1.5 on a 1280 x 1024 screen
 // it opened 104 pixels past the left edge): beside the game where there is room, else clear of
 // the disc where there is room for that, else over the history panel and as little of the disc as
-// it must. A window taller than the screen (help at ratio 2 on 1024 x 768) starts at its top.
+// it must, below the game's title and menu bars where there is room for that. A window taller
+// than the screen (help at ratio 2 on 1024 x 768) starts at its top. The screens with room beside
+// the game are those the README names.
 TEST_P(HelpBesideTheGame, OpensWhollyOnTheScreenAndClearOfTheDiscWhereThereIsRoom) {
-  const auto [width, height, ratio] = GetParam();
+  const auto [width, height, ratio, room_for_help_beside] = GetParam();
   OnTheDesktop desk(true, width, height, ratio);
   ASSERT_EQ(desk.Game().Error(), "");
   ASSERT_TRUE(desk.Ready());
@@ -399,11 +402,16 @@ TEST_P(HelpBesideTheGame, OpensWhollyOnTheScreenAndClearOfTheDiscWhereThereIsRoo
     EXPECT_FALSE(help_frame.Intersects(disc));
   }
   const bool room_beside = game_frame.x >= help_frame.width || width - game_frame.Right() >= help_frame.width;
+  EXPECT_EQ(room_beside, room_for_help_beside) << "as the README lists the screens";
   if (room_beside) {
     EXPECT_FALSE(help_frame.Intersects(game_frame)) << "there was room beside the game";
   }
   if (help_frame.Intersects(disc)) {
     EXPECT_LT(help_frame.x, disc.x) << "over the history panel first, then the disc";
+  }
+  const Box content = game.Content(game.Game(), kGameContentHeight);
+  if (help_frame.Intersects(game_frame) && help_frame.height <= height - content.y) {
+    EXPECT_GE(help_frame.y, content.y) << "clear of the game's title and menu bars";
   }
   EXPECT_TRUE(OffersNoMaximising(game.X(), game.Game()));
   EXPECT_TRUE(OffersNoMaximising(game.X(), help));
@@ -411,9 +419,12 @@ TEST_P(HelpBesideTheGame, OpensWhollyOnTheScreenAndClearOfTheDiscWhereThereIsRoo
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpBesideTheGame,
-                         testing::Values(Screen{1024, 768, 1}, Screen{1280, 1024, 1}, Screen{1920, 1080, 1},
-                                           Screen{1024, 768, 1.5}, Screen{1280, 1024, 1.5}, Screen{1024, 768, 2},
-                                           Screen{1280, 1024, 2}),
+                         testing::Values(Screen{1024, 768, 1, false}, Screen{1280, 1024, 1, true},
+                                           Screen{1920, 1080, 1, true}, Screen{1280, 1024, 1.25, false},
+                                           Screen{1024, 768, 1.5, false}, Screen{1280, 1024, 1.5, false},
+                                           Screen{1920, 1080, 1.5, true}, Screen{1920, 1080, 1.75, false},
+                                           Screen{1024, 768, 2, false}, Screen{1280, 1024, 2, false},
+                                           Screen{1920, 1080, 2, false}),
                          [](const auto& p) {
                            std::string ratio = std::to_string(p.param.ratio);
                            ratio = ratio.substr(0, ratio.find_last_not_of("0.") + 1);

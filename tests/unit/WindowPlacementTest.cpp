@@ -53,7 +53,7 @@ TEST(WindowPlacement, GoesBesideTheWindowInFrontWhereTheScreenHasRoom) {
       {"left of a game near the right edge", small, Game(650, 100), {248, 100, kHelpWidth, kHelpHeight}},
       {"right of a game near the left edge", small, Game(10, 100), {364, 100, kHelpWidth, kHelpHeight}},
       {"below, on a narrow tall screen", portrait, Centred(portrait), {207, 799, kHelpWidth, kHelpHeight}},
-      {"against the roomier edge, clear of the disc", small, Game(336, 267), {0, 267, kHelpWidth, kHelpHeight}},
+      {"against the roomier edge, clear of the disc", small, Game(336, 267), {0, 358, kHelpWidth, kHelpHeight}},
   };
   for (const Case& c : cases) {
     const ScreenRect placed = PlaceHelp(c.area, c.game);
@@ -66,7 +66,7 @@ TEST(WindowPlacement, TakesTheOtherEdgeWhenTheRoomierOneCoversTheKeptPart) {
   const ScreenRect small{0, 0, 1024, 768};
   const ScreenRect game = Game(336, 267);
   const ScreenRect kept{340, 300, 100, 100};  // the game's left part
-  EXPECT_EQ(PlaceBeside(small, game, kept, kHelpWidth, kHelpHeight), (ScreenRect{622, 267, kHelpWidth, kHelpHeight}));
+  EXPECT_EQ(PlaceBeside(small, game, kept, kHelpWidth, kHelpHeight), (ScreenRect{622, 358, kHelpWidth, kHelpHeight}));
 }
 
 bool OnTheScreen(const ScreenRect& r, const ScreenRect& area) {
@@ -78,19 +78,23 @@ ScreenRect DiscAndScore(const ScreenRect& game) { return {game.left + kDiscLeft,
 
 // Guards that where the help window cannot stand clear of the game it stays wholly on the screen
 // (it went 104 pixels past the left edge of a 1280 x 1024 screen at ratio 1.5) and covers the
-// history panel first, then as little of the disc as it must.
+// history panel first, then as little of the disc as it must; and that it lies as low as the
+// screen lets it, so that the game's title and menu bars stay in sight where there is room for
+// that (level with the game, it hid the game's File menu on 1024 x 768 and on 1280 x 1024 at 1.25).
 TEST(WindowPlacement, WhereNothingFitsBesideItStaysOnTheScreenOverTheHistoryPanelFirst) {
   struct Case {
     const char* what;
     ScreenRect area;  // in logical pixels: the screen at that ratio
     ScreenRect expected;
     int disc_columns_covered;
+    bool bars_in_sight;
   };
   const Case cases[] = {
-      {"1024 x 768 at 1", {0, 0, 1024, 768}, {0, 267, kHelpWidth, kHelpHeight}, 0},
-      {"1280 x 1024 at 1.5", {0, 0, 853, 683}, {0, 225, kHelpWidth, kHelpHeight}, 72},
-      {"1280 x 1024 at 2", {0, 0, 640, 512}, {0, 102, kHelpWidth, kHelpHeight}, 178},
-      {"640 x 480", {0, 0, 640, 480}, {0, 70, kHelpWidth, kHelpHeight}, 178},
+      {"1024 x 768 at 1", {0, 0, 1024, 768}, {0, 358, kHelpWidth, kHelpHeight}, 0, true},
+      {"1280 x 1024 at 1.25", {0, 0, 1024, 819}, {0, 409, kHelpWidth, kHelpHeight}, 0, true},
+      {"1280 x 1024 at 1.5", {0, 0, 853, 683}, {0, 273, kHelpWidth, kHelpHeight}, 72, true},
+      {"1280 x 1024 at 2", {0, 0, 640, 512}, {0, 102, kHelpWidth, kHelpHeight}, 178, false},
+      {"640 x 480", {0, 0, 640, 480}, {0, 70, kHelpWidth, kHelpHeight}, 178, false},
   };
   for (const Case& c : cases) {
     const ScreenRect game = Centred(c.area);
@@ -98,6 +102,7 @@ TEST(WindowPlacement, WhereNothingFitsBesideItStaysOnTheScreenOverTheHistoryPane
     EXPECT_EQ(placed, c.expected) << c.what;
     EXPECT_TRUE(OnTheScreen(placed, c.area)) << c.what;
     EXPECT_EQ(std::max(0, placed.Right() - Disc(game).left), c.disc_columns_covered) << c.what;
+    EXPECT_EQ(placed.top >= game.top + kDiscTop, c.bars_in_sight) << c.what;
   }
 }
 
@@ -113,6 +118,17 @@ TEST(WindowPlacement, AmongPlacesThatCoverAlikeTheSidesComeBeforeTheTopAndBottom
   EXPECT_EQ(PlaceBeside(small, game, disc_and_score, 402, 414), (ScreenRect{0, 354, 402, 414}));
 }
 
+// Guards the order between the two sides when they have the same room and cover alike: the
+// right, as beside the game. A 1024 x 768 screen, a theme with a 12-pixel title bar (the game's
+// frame 354 x 229, help's 402 x 407), the game in the middle from side to side and moved up to
+// y = 133: at the bottom of either side help covers one row of the game's frame and nothing else.
+TEST(WindowPlacement, BetweenSidesWithTheSameRoomThatCoverAlikeItTakesTheRight) {
+  const ScreenRect small{0, 0, 1024, 768};
+  const ScreenRect game{335, 133, 354, 229};
+  const ScreenRect disc_and_score{game.left + 1 + 80, game.top + 12 + 23, 272, 192};
+  EXPECT_EQ(PlaceBeside(small, game, disc_and_score, 402, 407), (ScreenRect{622, 361, 402, 407}));
+}
+
 TEST(WindowPlacement, AWindowLargerThanTheScreenLiesAgainstItsTopAndLeftEdges) {
   const ScreenRect tiny{0, 0, 512, 384};  // 1024 x 768 at ratio 2
   const ScreenRect game = Centred(tiny);
@@ -126,7 +142,7 @@ TEST(WindowPlacement, WithoutAKeptPartItCoversAsLittleOfTheWindowInFrontAsItCan)
   const ScreenRect small{0, 0, 1024, 768};
   const ScreenRect game = Game(300, 267);  // more room on the right
   const ScreenRect placed = PlaceBeside(small, game, ScreenRect{}, kHelpWidth, kHelpHeight);
-  EXPECT_EQ(placed, (ScreenRect{622, 267, kHelpWidth, kHelpHeight}));
+  EXPECT_EQ(placed, (ScreenRect{622, 358, kHelpWidth, kHelpHeight}));
 }
 
 // Every screen from a small laptop's to a large monitor's, with the game anywhere on it.

@@ -42,14 +42,17 @@ ScreenRect PlaceBeside(const ScreenRect& area, const ScreenRect& anchor, const S
     if (Inside(r, area)) return r;
   }
 
+  // Against a side it lies as low as the screen lets it: it covers no more of the window in front
+  // than level with it, and leaves its title and menu bars in sight where it can.
+  const std::int32_t lowest_top = Within(area.Bottom() - height, height, area.top, area.Bottom());
   const bool right_roomier = area.Right() - anchor.Right() >= anchor.left - area.left;
-  const ScreenRect at_right_edge{Within(area.Right() - width, width, area.left, area.Right()), beside_top, width,
+  const ScreenRect at_right_edge{Within(area.Right() - width, width, area.left, area.Right()), lowest_top, width,
                                  height};
-  const ScreenRect at_left_edge{area.left, beside_top, width, height};
+  const ScreenRect at_left_edge{area.left, lowest_top, width, height};
   const ScreenRect at_edges[] = {
       right_roomier ? at_right_edge : at_left_edge,
       right_roomier ? at_left_edge : at_right_edge,
-      {under_left, Within(area.Bottom() - height, height, area.top, area.Bottom()), width, height},
+      {under_left, lowest_top, width, height},
       {under_left, area.top, width, height},
   };
   const ScreenRect* best = &at_edges[0];

@@ -24,9 +24,10 @@ struct ScreenRect {
 // Where a window of the given frame size opens beside the window in front (its frame `anchor`),
 // within the screen's free `area`, so that both stay in sight: to the anchor's right, else to its
 // left, else below or above it. Where the screen has room for none of these, it goes against an
-// edge of the screen, covering as little as it can of the `kept` part of the anchor (the part the
-// player watches), then of the rest of the anchor. It always lies on the screen; a window larger
-// than the screen lies against its top and left edges. Returns the frame's new rectangle.
+// edge of the screen (against a side, as low as the screen lets it), covering as little as it can
+// of the `kept` part of the anchor (the part the player watches), then of the rest of the anchor.
+// It always lies on the screen; a window larger than the screen lies against its top and left
+// edges. Returns the frame's new rectangle.
 ScreenRect PlaceBeside(const ScreenRect& area, const ScreenRect& anchor, const ScreenRect& kept, std::int32_t width,
                        std::int32_t height);
 
