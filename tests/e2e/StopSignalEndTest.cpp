@@ -112,10 +112,12 @@ TEST(StopSignalBurst, EndsTheProgramWithStatus0AndTheSettingsSavedEveryTime) {
                 game.Running())
         << test::ReadBytes(log).value_or("");
 
+    // The first two go back to back: a Release build on a busy machine may well have quit
+    // before this thread wakes from its first wait, and the burst must meet the quit.
     int sent = 0;
     for (; sent < 60 && game.Running(); ++sent) {
       game.Signal(kSignals[sent % 3]);
-      std::this_thread::sleep_for(spacing);
+      if (sent > 0) std::this_thread::sleep_for(spacing);
     }
     const std::optional<int> status = game.WaitForExit(30s);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
