@@ -54,7 +54,7 @@ DesktopGame::DesktopGame(Options options)
     environment["QT_SCALE_FACTOR"] = ratio.str();
   }
   fs::remove(artifacts_ / "program.log");  // this run's output only
-  program_ = harness::ChildProcess({.arguments = {MAWARIN_PROGRAM},
+  program_ = WatchedProgram({.arguments = {MAWARIN_PROGRAM},
                                     .environment = environment,
                                     .unset = {"QT_QPA_PLATFORM"},
                                     .output = artifacts_ / "program.log"});
@@ -69,11 +69,11 @@ DesktopGame::DesktopGame(Options options)
 void DesktopGame::RecordWhyNoWindow() {
   tools_->Screenshot(artifacts_ / "no-window.png");
   tools_->WindowTree(artifacts_ / "windows.txt");
-  if (!program_.Running()) {
+  if (!Program().Running()) {
     error_ += "; the program has ended";
     return;
   }
-  harness::ChildProcess debugger({.arguments = {"gdb", "-p", std::to_string(program_.Pid()), "-batch", "-nx", "-ex",
+  harness::ChildProcess debugger({.arguments = {"gdb", "-p", std::to_string(Program().Pid()), "-batch", "-nx", "-ex",
                                                 "thread apply all bt"},
                                   .output = artifacts_ / "program-stacks.txt"});
   debugger.WaitForExit(60s);
@@ -81,7 +81,7 @@ void DesktopGame::RecordWhyNoWindow() {
 }
 
 DesktopGame::~DesktopGame() {
-  program_.Stop();
+  program_.Finish();
   x_.reset();
   display_.reset();
 }

@@ -18,6 +18,7 @@
 #include "harness/VirtualDisplay.h"
 #include "harness/XClient.h"
 #include "harness/XTools.h"
+#include "tests/e2e/WatchedProgram.h"
 
 namespace mawarin::e2e {
 
@@ -67,7 +68,13 @@ class DesktopGame {
 
   XClient& X() { return *x_; }
   harness::XTools& Tools() { return *tools_; }
-  harness::ChildProcess& Program() { return program_; }
+  harness::ChildProcess& Program() { return program_.Process(); }
+  // Waits for the program to end by itself and says how it ended (see WatchedProgram): empty
+  // when it exited with `exit_status` and left no sanitizer's report. A program that the test
+  // leaves running is ended by SIGTERM and checked when the fixture goes.
+  std::string WaitForEnd(int exit_status, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    return program_.WaitForEnd(exit_status, limit);
+  }
   WindowId Game() const { return game_; }
   // A length of the program's logical pixels in the screen's pixels.
   int Device(int logical) const;
@@ -124,7 +131,7 @@ class DesktopGame {
   std::unique_ptr<harness::VirtualDisplay> display_;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<harness::XTools> tools_;
-  harness::ChildProcess program_;
+  WatchedProgram program_;
   WindowId game_ = 0;
   double ratio_ = 1.0;
 };

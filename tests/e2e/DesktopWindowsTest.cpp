@@ -457,9 +457,7 @@ TEST_P(AMenuClosedWithEscape, LeavesTheStopKeyAndCtrlQToTheGame) {
   ASSERT_TRUE(game.Key("Escape"));
   ASSERT_TRUE(game.MenusClosed());
   ASSERT_TRUE(game.Key("ctrl+q"));
-  const std::optional<int> status = game.Program().WaitForExit(30s);
-  ASSERT_TRUE(status.has_value()) << "Ctrl+Q did not quit";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_EQ(game.WaitForEnd(0), "") << "Ctrl+Q quits cleanly";
   std::ifstream settings(game.SettingsFile(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(settings), {}), "0010001") << "saved on the way out";
 }

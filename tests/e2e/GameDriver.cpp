@@ -16,7 +16,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -105,6 +104,7 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
   environment["HOME"] = home.string();
   environment["XDG_CONFIG_HOME"] = config.string();
   if (!ratio_text.empty()) environment["QT_SCALE_FACTOR"] = ratio_text;
+  fs::remove(artifacts / "program.log");  // this run's output only
   harness::ChildProcess game({.arguments = {program},
                               .environment = environment,
                               .unset = {"QT_QPA_PLATFORM"},
@@ -177,14 +177,12 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
   if (display_dies) {
     connection.reset();
     Check(display.KillServer(), "the X server is killed");
-    const std::optional<int> status = game.WaitForExit(20s);
-    // The status of a program whose display went away, as Qt's plugin gives it.
-    Check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1,
-          "the display's death ends the program without a crash");
+    // The status of a program whose display went away, as Qt's plugin gives it, through _exit:
+    // the leak check at exit never runs there.
+    e2e::CheckEnd(game, 1, artifacts / "program.log", "the display's death ends the program without a crash");
   } else {
     e2e::RequestClose(display.Name(), window);
-    const std::optional<int> status = game.WaitForExit(20s);
-    Check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0, "closing the window ends the program cleanly");
+    e2e::CheckEnd(game, 0, artifacts / "program.log", "closing the window ends the program cleanly");
   }
 
   char record_digits[4] = "000";

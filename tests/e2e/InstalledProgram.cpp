@@ -107,6 +107,7 @@ void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
   std::map<std::string, std::string> environment = display.Environment();
   environment["HOME"] = home.string();
   environment["XDG_CONFIG_HOME"] = (home / "config").string();
+  fs::remove(artifacts / "installed-program.txt");  // this run's output only
   ChildProcess program({.arguments = {(prefix / "bin" / "mawarin").string()},
                         .environment = environment,
                         .unset = {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR"},
@@ -128,8 +129,7 @@ void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
   harness::XTools(display.Environment()).Screenshot(artifacts / "installed.png");
 
   e2e::RequestClose(display.Name(), window);
-  const std::optional<int> status = program.WaitForExit(20s);
-  Check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0, "closing the window ends it cleanly");
+  e2e::CheckEnd(program, 0, artifacts / "installed-program.txt", "closing the window ends it cleanly");
 }
 
 int Drive(const std::string& cmake, const std::string& build, const fs::path& artifacts) {

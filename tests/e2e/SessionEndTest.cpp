@@ -3,12 +3,14 @@
 // display under openbox, a volume chosen by real input in its menu; then the end. The settings of
 // the session must be in the file, and the program must end by itself, without a crash.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,15 +59,43 @@ TEST_P(TheSessionEnds, WithTheVolumeChosenInTheFileAndACleanExit) {
   } else {
     for (const int signal : end.signals) game.Program().Signal(signal);
   }
-  const std::optional<int> status = game.Program().WaitForExit(30s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end";
-  EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
-  if (WIFEXITED(*status)) {
-    EXPECT_EQ(WEXITSTATUS(*status), end.exit_status);
-  }
+  // A display that dies ends the program through _exit, as Qt's plugin would: the leak check at
+  // exit never runs there.
+  EXPECT_EQ(game.WaitForEnd(end.exit_status), "");
   EXPECT_EQ(test::ReadBytes(game.SettingsFile()), "00C0001") << "the volume chosen is saved";
   const std::string log = test::ReadBytes(game.Artifact("program.log")).value_or("");
   EXPECT_EQ(log.find("mawarin: "), std::string::npos) << log;
+}
+
+// The program up, its game ready, on a bare display of its own, with the library that leaks a
+// block in front of it; the fixture ends it by SIGTERM when it goes.
+void StartWithALeakAndLeaveItRunning() {
+  const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+  DesktopGame game({.window_manager = false,
+                    .name = "SessionEnd_ALeakReportedAfterSIGTERM",
+                    .environment = {{"SDL_AUDIODRIVER", "dummy"},
+                                    {"LD_PRELOAD", MAWARIN_LEAK_AT_START},
+                                    // The library comes before the sanitizer's runtime.
+                                    {"ASAN_OPTIONS", std::string(sanitizer_options ? sanitizer_options : "") +
+                                                         ":verify_asan_link_order=0"}}});
+  ASSERT_EQ(game.Error(), "");
+  GameScreen screen(MAWARIN_RESOURCES_DIR);
+  ASSERT_TRUE(harness::WaitUntil(
+      [&] {
+        screen.Show(game.X().Grab(game.Content(game.Game(), kGameContentHeight)));
+        return screen.ButtonEnabled();
+      },
+      15s));
+}
+
+// Guards the fixtures' check of a program that a test leaves running: ended by SIGTERM as a
+// logout ends it, a leak that the check at exit reports fails the test, though nothing in the
+// test looked at the program's end.
+TEST(ALeakReportedAfterSIGTERM, FailsTheTestThatLeftTheProgramRunning) {
+#ifndef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "built without the sanitizers: nothing checks for leaks at exit";
+#endif
+  EXPECT_NONFATAL_FAILURE(StartWithALeakAndLeaveItRunning(), "LeakSanitizer: detected memory leaks");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -469,11 +469,10 @@ class ProgramTest : public testing::Test {
     ASSERT_TRUE(game_->MenusClosed());
   }
 
-  // Quits through the menu's shortcut; the program's wait status.
-  int Quit() {
+  // Quits through the menu's shortcut; what was wrong with how the program ended, or empty.
+  std::string Quit() {
     game_->Key("ctrl+q");
-    const std::optional<int> status = game_->Program().WaitForExit(30s);
-    return status ? *status : -1;
+    return game_->WaitForEnd(0);
   }
 
   std::vector<std::string> LogLines() const {
@@ -574,7 +573,7 @@ TEST_F(ProgramTest, AGameAndTheVolumeSamplesAreHeardWholeOnOneStream) {
               20.0 * std::log10(peak / 32767.0), static_cast<std::ptrdiff_t>(full_scale));
   EXPECT_LT(peak, 32767) << "the mix reached full scale";
 
-  EXPECT_EQ(Quit(), 0);
+  EXPECT_EQ(Quit(), "");
   EXPECT_EQ(SoundCode(), "A");
   for (const std::string& line : LogLines()) ADD_FAILURE() << "the program said: " << line;
 }
@@ -595,7 +594,7 @@ TEST_F(ProgramTest, WithoutAnAudioServerTheGamePlaysSilentAndSaysSoOnce) {
     PressKey();
     std::this_thread::sleep_for(250ms);
   }
-  EXPECT_EQ(Quit(), 0);
+  EXPECT_EQ(Quit(), "");
   EXPECT_EQ(SoundCode(), "F") << "the volume choices were lost";
   const std::vector<std::string> lines = LogLines();
   EXPECT_LE(lines.size(), 1U);
@@ -639,7 +638,7 @@ TEST_F(ProgramTest, TheAudioServerGoingAwayAndComingBackStopsNeitherTheGameNorIt
   }
   EXPECT_TRUE(heard) << "no stop was heard after the server came back";
 
-  EXPECT_EQ(Quit(), 0);
+  EXPECT_EQ(Quit(), "");
   const std::vector<std::string> lines = LogLines();
   EXPECT_LE(lines.size(), 1U);
   for (const std::string& line : lines) EXPECT_EQ(line.rfind("mawarin: the sound output went away", 0), 0U) << line;

@@ -87,9 +87,7 @@ TEST_F(NativelyOnWayland, StopsByClickAndByKeyAndSavesTheSettingsOnCtrlQ) {
   EXPECT_TRUE(WaitUntil([&] { return game_.Look().HistoryLineFilled(2); }, 5s));
 
   ASSERT_TRUE(game_.Key("ctrl+q"));
-  const std::optional<int> status = game_.Program().WaitForExit(30s);
-  ASSERT_TRUE(status.has_value()) << "Ctrl+Q did not quit";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_EQ(game_.WaitForEnd(0), "") << "Ctrl+Q quits cleanly";
   EXPECT_EQ(ReadFile(game_.SettingsFile()), "0010001") << "saved on the way out";
 }
 
@@ -183,16 +181,13 @@ TEST_F(NativelyOnWayland, TheCompositorGoingAwayMidGameSavesTheSettings) {
   ASSERT_TRUE(WaitGameStarted(look_));
   ASSERT_TRUE(Turning());
   game_.Compositor().Kill();
-  const std::optional<int> status = game_.Program().WaitForExit(30s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end";
-  EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  // Ended through _exit, as Qt's plugin would end it: the leak check at exit never runs there.
+  EXPECT_EQ(game_.WaitForEnd(1), "");
   EXPECT_EQ(ReadFile(game_.SettingsFile()), "0010001") << "saved on the way out";
   const std::string log = ReadFile(game_.Artifact("program.log"));
   const std::string said = "The Wayland connection broke";
   ASSERT_NE(log.find(said), std::string::npos) << log;
   EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << "said once: " << log;
-  EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
 }
 
 // GNOME and Plasma offer an X server beside Wayland (XWayland): there the program runs through

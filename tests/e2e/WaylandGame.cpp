@@ -81,7 +81,7 @@ WaylandGame::WaylandGame(Options options)
   environment["HOME"] = home_.Path().string();
   environment["XDG_CONFIG_HOME"] = (home_.Path() / "config").string();
   fs::remove(artifacts_ / "program.log");  // this run's output only
-  program_ = harness::ChildProcess({.arguments = {MAWARIN_PROGRAM},
+  program_ = WatchedProgram({.arguments = {MAWARIN_PROGRAM},
                                     .environment = environment,
                                     .unset = unset,
                                     .output = artifacts_ / "program.log"});
@@ -93,12 +93,12 @@ WaylandGame::WaylandGame(Options options)
   if (!FindContent(30s)) {
     error_ = "the game did not appear on the compositor's output (see " + artifacts_.string() + ")";
     tools_->Screenshot(artifacts_ / "no-window.png");
-    if (!program_.Running()) error_ += "; the program has ended";
+    if (!Program().Running()) error_ += "; the program has ended";
   }
 }
 
 WaylandGame::~WaylandGame() {
-  program_.Stop();
+  program_.Finish();
   x_.reset();
   weston_.reset();
 }

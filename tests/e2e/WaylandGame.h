@@ -21,6 +21,7 @@
 #include "harness/TempFolder.h"
 #include "harness/XClient.h"
 #include "harness/XTools.h"
+#include "tests/e2e/WatchedProgram.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
 
@@ -45,7 +46,13 @@ class WaylandGame {
   harness::NestedWeston& Compositor() { return *weston_; }
   XClient& X() { return *x_; }
   harness::XTools& Tools() { return *tools_; }
-  harness::ChildProcess& Program() { return program_; }
+  harness::ChildProcess& Program() { return program_.Process(); }
+  // Waits for the program to end by itself and says how it ended (see WatchedProgram): empty
+  // when it exited with `exit_status` and left no sanitizer's report. A program that the test
+  // leaves running is ended by SIGTERM and checked when the fixture goes.
+  std::string WaitForEnd(int exit_status, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    return program_.WaitForEnd(exit_status, limit);
+  }
   GameScreen& Screen() { return screen_; }
   std::filesystem::path SettingsFile() const { return home_.Path() / "config" / game_settings::kFileName; }
   std::filesystem::path Artifact(const std::string& file) const { return artifacts_ / file; }
@@ -83,7 +90,7 @@ class WaylandGame {
   std::unique_ptr<harness::NestedWeston> weston_;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<harness::XTools> tools_;
-  harness::ChildProcess program_;
+  WatchedProgram program_;
   GameScreen screen_;
   Box content_;
 };

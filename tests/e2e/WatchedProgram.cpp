@@ -1,0 +1,48 @@
+#include "tests/e2e/WatchedProgram.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <utility>
+
+#include "harness/ProgramEnd.h"
+
+namespace mawarin::e2e {
+
+using namespace std::chrono_literals;
+
+WatchedProgram::WatchedProgram(harness::ChildProcess::Options options)
+    : process_(options), log_(std::move(options.output)) {}
+
+WatchedProgram& WatchedProgram::operator=(WatchedProgram&& other) noexcept {
+  if (this != &other) {
+    Finish();
+    process_ = std::move(other.process_);
+    log_ = std::move(other.log_);
+    end_checked_ = std::exchange(other.end_checked_, true);
+  }
+  return *this;
+}
+
+std::string WatchedProgram::WaitForEnd(int exit_status, std::chrono::milliseconds limit) {
+  end_checked_ = true;
+  return harness::EndProblems(process_.WaitForExit(limit), exit_status, log_);
+}
+
+void WatchedProgram::Finish() {
+  if (!end_checked_ && process_.Pid() != 0) {
+    const bool running = process_.Running();
+    // The program's own deadline after a stop signal is 10 s; a save under load may take some.
+    process_.Signal(SIGTERM);
+    const std::string problems = WaitForEnd(0, 30s);
+    if (!problems.empty()) {
+      ADD_FAILURE() << (running ? "the program, ended by SIGTERM once the test was done: "
+                                : "the program ended before the test was done: ")
+                    << problems;
+    }
+  }
+  end_checked_ = true;
+  process_.Stop();
+}
+
+}  // namespace mawarin::e2e
