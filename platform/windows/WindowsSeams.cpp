@@ -67,15 +67,23 @@ void RequestSessionSave() {
   if (const Ref<Application> app = TheApplication()) app->DeliverSessionSave();
 }
 
-void LoseDisplay(bool on_plugin_thread) {
-  if (!on_plugin_thread) {
+void LoseDisplay(DisplayLossReport report) {
+  if (report == DisplayLossReport::kX11) {
     qWarning("The X11 connection broke (error 1). Did the X11 server die?");
     std::exit(kDisplayLostStatus);
   }
-  std::thread([] {
-    qWarning("The Wayland connection broke. Did the Wayland compositor die?");
+  const char* message = report == DisplayLossReport::kWaylandFatalError
+                            ? "The Wayland connection experienced a fatal error: Protocol error"
+                            : "The Wayland connection broke. Did the Wayland compositor die?";
+  std::thread([message] {
+    qWarning("%s", message);
     ::_exit(kDisplayLostStatus);
   }).detach();
+  if (report != DisplayLossReport::kWaylandBrokeOnBothThreads) return;
+  // Once the plugin's thread has told the platform, the main thread finds the connection dead
+  // in its own next read, and says so as well.
+  while (!DisplayGone()) std::this_thread::yield();
+  qWarning("%s", message);
 }
 
 void SetQuitDeadline(std::chrono::milliseconds length) { QuitDeadline::SetLength(length); }

@@ -24,11 +24,21 @@ namespace mawarin::seams {
 void AtNextLoopTurn(std::function<void()> action);
 // The desktop's session manager asks the program to save, as before a logout.
 void RequestSessionSave();
-// The display goes away as the platform plugins report it and end the program: on X11 the main
-// thread is told and the plugin calls exit; on Wayland (on_plugin_thread) a thread of the
-// plugin's is told and calls _exit once the message is out, while the main thread runs the
-// event loop (the caller's RunEventLoop). Does not return on X11.
-void LoseDisplay(bool on_plugin_thread);
+// The display goes away as the platform plugins report it and end the program.
+enum class DisplayLossReport {
+  // The main thread says "The X11 connection broke …" and the plugin calls exit.
+  kX11,
+  // A thread of the plugin's says "The Wayland connection broke …" and calls _exit once the
+  // message is out, while the main thread runs the event loop (the caller's RunEventLoop).
+  kWaylandBroke,
+  // As kWaylandBroke, and the main thread, reading the dead connection too, says it again.
+  kWaylandBrokeOnBothThreads,
+  // A thread of the plugin's says "The Wayland connection experienced a fatal error: …" (a
+  // protocol error) and calls _exit, while the main thread runs the event loop.
+  kWaylandFatalError,
+};
+// Returns only where the main thread is to run the event loop (the plugin's thread reports).
+void LoseDisplay(DisplayLossReport report);
 // The deadline that the first stop signal starts: its length (10 s unless set; the line it
 // writes says 10 s all the same) and whether it is running now.
 void SetQuitDeadline(std::chrono::milliseconds length);

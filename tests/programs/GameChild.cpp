@@ -2,10 +2,11 @@
 // another user or in a settings folder it has prepared: the start-up, some ticks of the game
 // clock (on a fake clock), optionally a choice of volume, then the close box, and the end.
 //
-//   mawarin_game_child <ticks> [<volume item> [--lose-display x11|wayland]]
+//   mawarin_game_child <ticks> [<volume item> [--lose-display x11|wayland|wayland-both|wayland-error]]
 //
 // With --lose-display the display goes away, as the platform plugin reports it, in place of the
-// close box: the program ends there, as the plugin ends it.
+// close box: the program ends there, as the plugin ends it. wayland-both: the main thread says
+// it too; wayland-error: the plugin reports a fatal error of the connection rather than its end.
 //
 // Settings come from $XDG_CONFIG_HOME. Standard output gets one line "played <name>" for each
 // sound the game played, then "reported <n>", the number of problems it reported on standard
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "game/Appl.h"
@@ -31,9 +33,15 @@
 
 int main(int argc, char** argv) {
   using namespace mawarin;
-  const bool lose_display = argc == 5 && std::string(argv[3]) == "--lose-display";
+  const std::map<std::string, seams::DisplayLossReport> reports = {
+      {"x11", seams::DisplayLossReport::kX11},
+      {"wayland", seams::DisplayLossReport::kWaylandBroke},
+      {"wayland-both", seams::DisplayLossReport::kWaylandBrokeOnBothThreads},
+      {"wayland-error", seams::DisplayLossReport::kWaylandFatalError}};
+  const bool lose_display = argc == 5 && std::string(argv[3]) == "--lose-display" && reports.count(argv[4]) != 0;
   if (argc != 2 && argc != 3 && !lose_display) {
-    std::fprintf(stderr, "usage: %s <ticks> [<volume item> [--lose-display x11|wayland]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <ticks> [<volume item> [--lose-display x11|wayland|wayland-both|wayland-error]]\n",
+                 argv[0]);
     return 64;
   }
   const int ticks = std::atoi(argv[1]);
@@ -54,7 +62,7 @@ int main(int argc, char** argv) {
   }
   if (argc >= 3) SelectMenuItem(App()->MenuBar()->FindItem("GameMenuSoundVol", std::atoi(argv[2])));
   if (lose_display) {
-    seams::LoseDisplay(std::string(argv[4]) == "wayland");
+    seams::LoseDisplay(reports.at(argv[4]));
     RunEventLoop();
   }
   if (Ref<Window> window = WindowAt(0)) seams::ClickCloseBox(*window);
