@@ -28,6 +28,7 @@ constexpr int kTitleFromLeft = 35;
 constexpr int kButtonsFromRight = 77;
 // "まわりんについて": eight glyphs of 14 pixels, cut after six where the bar is too short.
 constexpr int kWholeAboutTitle = 8 * 14 - 6;
+const WindowLook kAboutBox = FramedContent("the About box", 80);
 
 std::string TestName() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -111,11 +112,12 @@ TEST_F(NativelyOnWayland, MaximisingTheGameOrHelpLeavesTheGamePlaying) {
   const Box frame = game_.Frame(game_.Content());
   EXPECT_EQ(frame.height, game_.Frame(content).height) << "at its own size";
 
-  // Help opens; a game starts; help, maximised over the playing game, and back.
-  const harness::ScreenImage before = game_.GrabOutput();
+  // Help opens; a game starts; help, maximised over the playing game, and back. Help's title and
+  // menu bar are the game's.
   ASSERT_TRUE(game_.ChooseMenuItem(frame, game_.Content(), kHelpMenu, kHelpHelp));
-  const std::optional<Box> help = game_.NewWindow(before, frame);
-  ASSERT_TRUE(help.has_value()) << "help did not open";
+  const WindowLook help_window{"the help window", frame.height - kGameContentHeight + kHelpContentHeight};
+  const std::optional<Box> help = game_.FindWindow(help_window);
+  ASSERT_TRUE(help.has_value()) << "help did not open: no " << Describe(help_window) << " in sight";
   // The compositor places help (Weston over the start button): a click on the disc brings the
   // game forward, with no mark on show it does nothing else.
   game_.Tools().Screenshot(game_.Artifact("help-open.png"));
@@ -141,12 +143,11 @@ TEST_F(NativelyOnWayland, MaximisingTheGameOrHelpLeavesTheGamePlaying) {
 // the game it blocks would wait with no box in sight.
 TEST_F(NativelyOnWayland, TheAboutBoxShowsItsWholeTitleAndComesBackWhenMinimised) {
   const Box frame = game_.Frame(game_.Content());
-  const harness::ScreenImage before = game_.GrabOutput();
   ASSERT_TRUE(game_.ChooseMenuItem(frame, game_.Content(), kHelpMenu, kHelpAbout));
   // The compositor puts the box over the window it belongs to.
-  const std::optional<Box> box = game_.NewWindow(before, Box{});
+  const std::optional<Box> box = game_.FindWindow(kAboutBox);
   game_.Tools().Screenshot(game_.Artifact("about-box.png"));
-  ASSERT_TRUE(box.has_value()) << "no About box";
+  ASSERT_TRUE(box.has_value()) << "no " << Describe(kAboutBox) << " in sight";
 
   // The title's ink between the icon and the buttons.
   const harness::ScreenImage bar =
@@ -164,10 +165,11 @@ TEST_F(NativelyOnWayland, TheAboutBoxShowsItsWholeTitleAndComesBackWhenMinimised
   EXPECT_LT(last, bar.Width() - 4) << "the title runs into the buttons";
 
   ASSERT_TRUE(game_.Click(box->Right() - kMinimiseFromRight, box->y + 15));
-  ASSERT_TRUE(game_.NewWindow(before, Box{}).has_value()) << "the box did not come back";
+  ASSERT_TRUE(game_.FindWindow(kAboutBox).has_value()) << "the box did not come back: no " << Describe(kAboutBox);
   ASSERT_TRUE(Running());
   ASSERT_TRUE(game_.Key("space"));
-  ASSERT_TRUE(WaitUntil([&] { return !game_.NewWindow(before, Box{}, 300ms); }, 10s)) << "a key closes the box";
+  ASSERT_TRUE(WaitUntil([&] { return !game_.FindWindow(kAboutBox, 300ms); }, 10s))
+      << "a key closes the box: " << Describe(kAboutBox) << " still in sight";
   ASSERT_TRUE(ClickDisc());
   ASSERT_TRUE(game_.Key("ctrl+t"));
   EXPECT_TRUE(WaitGameStarted(look_)) << "the game answers again";

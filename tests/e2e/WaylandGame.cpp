@@ -19,38 +19,117 @@ constexpr int kPanelHeight = 32;
 constexpr int kTitleBarHeight = 30;
 constexpr int kFrameSide = 3;
 constexpr int kMaximiseFromRight = 40;
+// The frame's colour (Qt's own palette, the window colour); its corners are rounded, so that an
+// edge is sure to be the frame's this far from a corner.
+constexpr harness::Rgb kFrameColour{239, 239, 239};
+constexpr int kCorner = 4;
+constexpr int kNarrowest = 64;
+// A frame's edge may lie under the pointer, which the compositor draws into its output.
+constexpr int kPointerSize = 32;
 
-// The box around the pixels of `now` that differ from `before`, leaving out `except` and
-// whatever lies above `from_y`: the rows and columns with at least `least` of them, so that a
-// clock or the pointer changing elsewhere does not count.
-std::optional<Box> Changed(const harness::ScreenImage& before, const harness::ScreenImage& now, const Box& except,
-                           int from_y = 0, int least = 1) {
+// The pixels of a screen that differ from the frame's colour, counted along each row and each
+// column, so that any stretch of either is counted at once.
+class FrameColourMap {
+ public:
+  explicit FrameColourMap(const harness::ScreenImage& screen)
+      : width_(screen.Width()),
+        height_(screen.Height()),
+        along_rows_(static_cast<std::size_t>((width_ + 1) * height_), 0),
+        along_columns_(static_cast<std::size_t>(width_ * (height_ + 1)), 0) {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const int other = screen.At(x, y).Near(kFrameColour, 2) ? 0 : 1;
+        along_rows_[RowIndex(x + 1, y)] = along_rows_[RowIndex(x, y)] + other;
+        along_columns_[ColumnIndex(x, y + 1)] = along_columns_[ColumnIndex(x, y)] + other;
+      }
+    }
+  }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Pixels of another colour in row y from x on, `length` of them; those off the screen count.
+  int OtherInRow(int x, int y, int length) const {
+    if (y < 0 || y >= height_) return length;
+    const int from = std::clamp(x, 0, width_);
+    const int to = std::clamp(x + length, 0, width_);
+    return length - (to - from) + along_rows_[RowIndex(to, y)] - along_rows_[RowIndex(from, y)];
+  }
+  // The same down column x from y on.
+  int OtherInColumn(int x, int y, int length) const {
+    if (x < 0 || x >= width_) return length;
+    const int from = std::clamp(y, 0, height_);
+    const int to = std::clamp(y + length, 0, height_);
+    return length - (to - from) + along_columns_[ColumnIndex(x, to)] - along_columns_[ColumnIndex(x, from)];
+  }
+
+ private:
+  std::size_t RowIndex(int x, int y) const { return static_cast<std::size_t>(y * (width_ + 1) + x); }
+  std::size_t ColumnIndex(int x, int y) const { return static_cast<std::size_t>(x * (height_ + 1) + y); }
+
+  int width_;
+  int height_;
+  std::vector<int> along_rows_;
+  std::vector<int> along_columns_;
+};
+
+// The frame of the look on the screen: four edges in the frame's colour, the look's height apart
+// (and its width, where the look has one), away from the rounded corners. A window lies over
+// others, whose title and menu bars have the frame's colour too: of the frames that would fit
+// there, the one whose edges stand out most from what lies around them, and at least along an
+// eighth of the way round.
+std::optional<Box> FindFrame(const harness::ScreenImage& screen, const WindowLook& look) {
+  const FrameColourMap map(screen);
+  const int h = look.height;
+  const int side = h - 2 * kCorner;
+  std::optional<Box> best;
+  int best_contrast = 0;
+  for (int y = 0; y + h <= map.Height(); ++y) {
+    for (int x = 0; x + kNarrowest <= map.Width(); ++x) {
+      if (map.OtherInColumn(x, y + kCorner, side) > kPointerSize) continue;
+      const int left_contrast = map.OtherInColumn(x - 1, y, h);
+      for (int right = x + kNarrowest - 1; right < map.Width(); ++right) {
+        const int w = right - x + 1;
+        // Along the top, the frame's colour runs at least to the right edge's corner.
+        if (map.OtherInRow(x + kCorner, y, w - 2 * kCorner) > kPointerSize) break;
+        if ((look.width != 0 && w != look.width) || map.OtherInColumn(right, y + kCorner, side) > kPointerSize ||
+            map.OtherInRow(x + kCorner, y + h - 1, w - 2 * kCorner) > kPointerSize) {
+          continue;
+        }
+        const int contrast = left_contrast + map.OtherInColumn(right + 1, y, h) + map.OtherInRow(x, y - 1, w) +
+                             map.OtherInRow(x, y + h, w);
+        if (contrast > best_contrast && contrast >= (h + w) / 4) {
+          best_contrast = contrast;
+          best = Box{screen.Area().x + x, screen.Area().y + y, w, h};
+        }
+      }
+    }
+  }
+  return best;
+}
+
+// The box around the pixels of `now` that differ from `before`, leaving out whatever lies above
+// `from_y`: an open menu, which has no frame of its own.
+std::optional<Box> Changed(const harness::ScreenImage& before, const harness::ScreenImage& now, int from_y = 0) {
   const Box& area = now.Area();
-  std::vector<int> rows(static_cast<std::size_t>(now.Height()), 0);
-  std::vector<int> columns(static_cast<std::size_t>(now.Width()), 0);
+  std::optional<Box> box;
   for (int y = std::max(0, from_y - area.y); y < now.Height(); ++y) {
     for (int x = 0; x < now.Width(); ++x) {
       if (now.At(x, y).Near(before.At(x, y), 2)) continue;
-      if (except.Contains(Box{area.x + x, area.y + y, 1, 1})) continue;
-      ++rows[static_cast<std::size_t>(y)];
-      ++columns[static_cast<std::size_t>(x)];
+      if (!box) {
+        box = Box{x, y, 1, 1};
+        continue;
+      }
+      const int right = std::max(box->Right(), x + 1);
+      box->x = std::min(box->x, x);
+      box->width = right - box->x;
+      box->height = y + 1 - box->y;
     }
   }
-  auto span = [least](const std::vector<int>& counts) -> std::optional<std::pair<int, int>> {
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i < static_cast<int>(counts.size()); ++i) {
-      if (counts[static_cast<std::size_t>(i)] < least) continue;
-      if (first < 0) first = i;
-      last = i;
-    }
-    if (first < 0) return std::nullopt;
-    return std::make_pair(first, last);
-  };
-  const auto ys = span(rows);
-  const auto xs = span(columns);
-  if (!ys || !xs) return std::nullopt;
-  return Box{area.x + xs->first, area.y + ys->first, xs->second - xs->first + 1, ys->second - ys->first + 1};
+  if (box) {
+    box->x += area.x;
+    box->y += area.y;
+  }
+  return box;
 }
 
 bool SameBox(const Box& a, const Box& b) {
@@ -154,7 +233,7 @@ bool WaylandGame::ChooseMenuItem(const Box& frame, const Box& content, int menu,
   harness::WaitUntil(
       [&] {
         harness::ScreenImage now = GrabOutput();
-        const bool steady = !before.Empty() && !Changed(before, now, Box{});
+        const bool steady = !before.Empty() && !Changed(before, now);
         before = std::move(now);
         return steady;
       },
@@ -166,7 +245,7 @@ bool WaylandGame::ChooseMenuItem(const Box& frame, const Box& content, int menu,
   harness::WaitUntil(
       [&] {
         last = popup;
-        popup = Changed(before, GrabOutput(), Box{}, bar.Bottom());
+        popup = Changed(before, GrabOutput(), bar.Bottom());
         return popup && last && SameBox(*popup, *last);
       },
       5s);
@@ -180,20 +259,19 @@ bool WaylandGame::ChooseMenuItem(const Box& frame, const Box& content, int menu,
   return Click(chosen.x + chosen.width / 3, chosen.y + chosen.height / 2);
 }
 
-std::optional<Box> WaylandGame::NewWindow(const harness::ScreenImage& before, const Box& except,
-                                          std::chrono::milliseconds limit) {
-  constexpr int kSmallest = 100;
-  std::optional<Box> box;
-  std::optional<Box> last;
-  harness::WaitUntil(
-      [&] {
-        last = box;
-        box = Changed(before, GrabOutput(), except, weston_->Output().y + kPanelHeight, kSmallest);
-        return box && last && SameBox(*box, *last) && box->width >= kSmallest && box->height >= kSmallest;
-      },
-      limit);
-  if (!box || box->width < kSmallest || box->height < kSmallest) return std::nullopt;
-  return box;
+std::optional<Box> WaylandGame::FindWindow(const WindowLook& look, std::chrono::milliseconds limit) {
+  std::optional<Box> frame;
+  harness::WaitUntil([&] { return (frame = FindFrame(GrabOutput(), look)).has_value(); }, limit);
+  return frame;
+}
+
+WindowLook FramedContent(std::string name, int content_height) {
+  return {std::move(name), kTitleBarHeight + content_height + kFrameSide};
+}
+
+std::string Describe(const WindowLook& look) {
+  return look.name + " (a frame " + std::to_string(look.height) + " pixels high" +
+         (look.width != 0 ? " and " + std::to_string(look.width) + " wide" : std::string()) + ")";
 }
 
 }  // namespace mawarin::e2e

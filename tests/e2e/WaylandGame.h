@@ -6,7 +6,8 @@
 // the X server that Weston's output is a window of, and read back from that screen.
 //
 // A Wayland client's windows are not X windows: the game's content is found on the screen by its
-// pictures, and the title bar Qt draws above each window by its colour.
+// pictures, and the other windows by the frame Qt draws around each: its colour, its rounded
+// corners and its height.
 
 #include <chrono>
 #include <filesystem>
@@ -26,6 +27,20 @@
 #include "tests/e2e/GameScreen.h"
 
 namespace mawarin::e2e {
+
+// A window as the compositor's output shows it: Qt's frame around it, in the palette's window
+// colour, a title bar of 30 pixels above the content and 3 pixels on the other sides, its corners
+// rounded.
+struct WindowLook {
+  std::string name;  // what the test calls the window, in its messages
+  int height = 0;    // of the whole frame, from the top of the title bar to the frame's bottom
+  int width = 0;     // of the whole frame; 0: any
+};
+
+// The look of a window without a menu bar whose content is that high.
+WindowLook FramedContent(std::string name, int content_height);
+// What a test that could not find the window says: which window it looked for.
+std::string Describe(const WindowLook& look);
 
 class WaylandGame {
  public:
@@ -77,10 +92,9 @@ class WaylandGame {
   // Opens menu `menu` of the window whose frame and content are given, and clicks the item.
   bool ChooseMenuItem(const Box& frame, const Box& content, int menu, int item);
 
-  // A window that appeared since `before` was grabbed, away from `except` (a window already
-  // there): the box of what changed outside it. Empty when nothing did within the limit.
-  std::optional<Box> NewWindow(const harness::ScreenImage& before, const Box& except,
-                               std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // The frame of a window of that look on the compositor's output (the highest, then leftmost,
+  // where there are more); empty when none is in sight within the limit.
+  std::optional<Box> FindWindow(const WindowLook& look, std::chrono::milliseconds limit = std::chrono::seconds(10));
   harness::ScreenImage GrabOutput() { return x_->Grab(weston_->Output()); }
 
  private:
