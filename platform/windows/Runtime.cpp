@@ -7,6 +7,7 @@
 #include "platform/windows/Application.h"
 #include "platform/windows/internal/DisplayLoss.h"
 #include "platform/windows/internal/EventLoop.h"
+#include "platform/windows/internal/LoadedLibraries.h"
 #include "platform/windows/InputState.h"
 #include "platform/sound/Sound.h"
 #include "platform/windows/internal/StopSignals.h"
@@ -61,6 +62,8 @@ void StopRuntime() {
   ReleaseOpenWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   StopSoundOutput();
+  // Qt's teardown would unload a GL driver whose blocks stay referenced from its globals.
+  KeepLoadedLibrariesToTheEnd();
   g_qt.application.reset();
 }
 

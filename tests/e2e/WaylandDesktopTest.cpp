@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "harness/WaitUntil.h"
@@ -190,6 +191,29 @@ TEST_F(NativelyOnWayland, TheCompositorGoingAwayMidGameSavesTheSettings) {
   const std::string said = "The Wayland connection broke";
   ASSERT_NE(log.find(said), std::string::npos) << log;
   EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << "said once: " << log;
+}
+
+// Guards the program's end natively on Wayland. At the first window it decorates, Qt's Wayland
+// plugin initialises EGL, which loads a GL driver (Mesa's software one here, with LLVM) that the
+// program never draws with; Qt's teardown used to unload it inside main, and a block that the
+// driver keeps in its globals (Mesa's, on AMD's processors) was then reported as a leak under no
+// module's name. The dynamic loader's own account shows on any processor whether the driver,
+// where one was loaded, was kept to the end.
+TEST(NativelyOnWaylandInTheLoadersAccount, AGraphicsDriverStaysLoadedUntilTheProgramEnds) {
+  WaylandGame game({.name = TestName(), .environment = {{"LD_DEBUG", "files"}}});
+  ASSERT_EQ(game.Error(), "");
+  const Look look = [&]() -> GameScreen& { return game.Look(); };
+  ASSERT_TRUE(WaitReady(look));
+  const Box c = game.Content();
+  ASSERT_TRUE(game.Click(c.x + 80 + 96, c.y + 96)) << "the game window in front";
+  ASSERT_TRUE(game.Key("ctrl+q"));
+  EXPECT_EQ(game.WaitForEnd(0), "") << "Ctrl+Q quits cleanly";
+
+  std::istringstream log(ReadFile(game.Artifact("program.log")));
+  for (std::string line; std::getline(log, line);) {
+    if (line.find("/dri/") == std::string::npos) continue;
+    EXPECT_EQ(line.find("destroying link map"), std::string::npos) << "a driver unloaded before the end: " << line;
+  }
 }
 
 // GNOME and Plasma offer an X server beside Wayland (XWayland): there the program runs through

@@ -151,6 +151,7 @@ WaylandGame::WaylandGame(Options options)
   x_ = std::make_unique<XClient>(weston_->XDisplay().Name());
   tools_ = std::make_unique<harness::XTools>(weston_->XDisplay().Environment());
   std::map<std::string, std::string> environment = weston_->Environment();
+  environment.merge(options.environment);
   std::vector<std::string> unset = {"QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
   if (options.x_display_too) {
     environment["DISPLAY"] = weston_->XDisplay().Name();

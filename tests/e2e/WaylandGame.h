@@ -47,6 +47,7 @@ class WaylandGame {
   struct Options {
     std::string name;          // names the folder of this run's logs and screenshots
     bool x_display_too = false;  // DISPLAY names the X server as well
+    std::map<std::string, std::string> environment = {};  // for the program, on top of the compositor's
   };
 
   explicit WaylandGame(Options options);
