@@ -8,11 +8,13 @@
 #
 # At rest (the game open, no game running), for each program given and each window system, one
 # line per run, the programs taking turns so that the machine's load falls on all alike:
-#   idle x11 program=P game_cpu_%=X main_thread_%=X xvfb_cpu_%=X x_writes_per_s=X load=L
+#   idle x11 program=P game_cpu_%=X main_thread_%=X xvfb_cpu_%=X x_writes_per_s=X resident_mb=M
+#        load=L
 #   idle wayland program=P game_cpu_%=X main_thread_%=X weston_cpu_%=X xvfb_cpu_%=X requests_per_s=X
-#        commits_per_s=X load=L
+#        commits_per_s=X resident_mb=M load=L
 # CPU is per cent of one core over the idle seconds: the game's in all, and its main thread's (the
-# game clock and the windows; the rest is mostly its sound output). x_writes_per_s counts the
+# game clock and the windows; the rest is mostly its sound output). resident_mb is the game's
+# resident memory at the end of those seconds. x_writes_per_s counts the
 # writes of the main thread to the X server (each a flush of requests) over 10 s after that, in
 # the same process; requests_per_s and commits_per_s (wl_surface.commit) are read from the
 # protocol log of a second start over 10 s, since the log itself costs time. load is the machine's
@@ -40,6 +42,7 @@ percent() {  # clock ticks before, after
   echo "scale=2; 100 * ($2 - $1) / $(getconf CLK_TCK) / $seconds" | bc
 }
 load() { cut -d' ' -f1-3 /proc/loadavg | tr ' ' /; }
+resident_mb() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 start_game() {  # log, then environment assignments
   local log=$1; shift
   rm -rf "$work/config"; mkdir -p "$work/config"
@@ -104,26 +107,27 @@ x11_idle() {
   game0=$(cpu_ticks "$game"); main0=$(main_ticks "$game"); xvfb0=$(cpu_ticks "$xvfb_pid")
   sleep "$seconds"
   game1=$(cpu_ticks "$game"); main1=$(main_ticks "$game"); xvfb1=$(cpu_ticks "$xvfb_pid")
-  local at=$(load)
+  local at=$(load) resident=$(resident_mb "$game")
   # The main thread alone: the X connection's requests leave from it.
   timeout "$count_seconds" strace -yy -e trace=write,writev,sendmsg -o "$work/strace.txt" -p "$game" 2> /dev/null || true
   writes=$(grep -c '^[a-z]*([0-9]*<UNIX-STREAM' "$work/strace.txt" || true)
   echo "idle x11 program=$program game_cpu_%=$(percent "$game0" "$game1") main_thread_%=$(percent "$main0" "$main1")" \
     "xvfb_cpu_%=$(percent "$xvfb0" "$xvfb1")" \
-    "x_writes_per_s=$(echo "scale=1; $writes / $count_seconds" | bc) load=$at"
+    "x_writes_per_s=$(echo "scale=1; $writes / $count_seconds" | bc) resident_mb=$resident load=$at"
   stop_game
 }
 
 wayland_idle() {
   start_game "$work/wayland.log" "${wayland[@]}"
   sleep 5
-  local game0 main0 weston0 xvfb0 game1 main1 weston1 xvfb1 at before after requests commits
+  local game0 main0 weston0 xvfb0 game1 main1 weston1 xvfb1 at resident before after requests commits
   game0=$(cpu_ticks "$game"); main0=$(main_ticks "$game")
   weston0=$(cpu_ticks "$weston_pid"); xvfb0=$(cpu_ticks "$xvfb_pid")
   sleep "$seconds"
   game1=$(cpu_ticks "$game"); main1=$(main_ticks "$game")
   weston1=$(cpu_ticks "$weston_pid"); xvfb1=$(cpu_ticks "$xvfb_pid")
   at=$(load)
+  resident=$(resident_mb "$game")
   stop_game
   start_game "$work/wayland.log" "${wayland[@]}" WAYLAND_DEBUG=client
   sleep 5
@@ -136,7 +140,7 @@ wayland_idle() {
   echo "idle wayland program=$program game_cpu_%=$(percent "$game0" "$game1") main_thread_%=$(percent "$main0" "$main1")" \
     "weston_cpu_%=$(percent "$weston0" "$weston1") xvfb_cpu_%=$(percent "$xvfb0" "$xvfb1")" \
     "requests_per_s=$(echo "scale=1; $requests / $count_seconds" | bc)" \
-    "commits_per_s=$(echo "scale=1; $commits / $count_seconds" | bc) load=$at"
+    "commits_per_s=$(echo "scale=1; $commits / $count_seconds" | bc) resident_mb=$resident load=$at"
 }
 
 for run in $(seq "$runs"); do
