@@ -6,7 +6,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,15 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "harness/WaitUntil.h"
 #include "tests/e2e/DesktopGame.h"
 #include "tests/e2e/GameScreen.h"
+#include "tests/e2e/ScreenWaits.h"
 #include "tests/support/Files.h"
 
 namespace mawarin::e2e {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr int kSoundItem = 2;    // ゲーム → 効果音
 constexpr int kVolumeStep2 = 2;  // its third item: volume step 2, stored as "C"
@@ -38,6 +35,15 @@ void PrintTo(const SessionEnd& end, std::ostream* out) { *out << end.name; }
 
 class TheSessionEnds : public testing::TestWithParam<SessionEnd> {};
 
+// The game's start button enabled: the program is up and its event loop runs.
+bool Ready(DesktopGame& game) {
+  GameScreen screen(MAWARIN_RESOURCES_DIR);
+  return WaitReady([&]() -> GameScreen& {
+    screen.Show(game.X().Grab(game.Content(game.Game(), kGameContentHeight)));
+    return screen;
+  });
+}
+
 TEST_P(TheSessionEnds, WithTheVolumeChosenInTheFileAndACleanExit) {
   const SessionEnd& end = GetParam();
   // Silent: what the program says on the way out is about the settings only.
@@ -45,13 +51,7 @@ TEST_P(TheSessionEnds, WithTheVolumeChosenInTheFileAndACleanExit) {
                     .name = std::string("SessionEnd_") + end.name,
                     .environment = {{"SDL_AUDIODRIVER", "dummy"}}});
   ASSERT_EQ(game.Error(), "");
-  GameScreen screen(MAWARIN_RESOURCES_DIR);
-  ASSERT_TRUE(harness::WaitUntil(
-      [&] {
-        screen.Show(game.X().Grab(game.Content(game.Game(), kGameContentHeight)));
-        return screen.ButtonEnabled();
-      },
-      15s));
+  ASSERT_TRUE(Ready(game)) << "the start button never became enabled";
   ASSERT_TRUE(game.ChooseSubmenuItem(game.Game(), kGameContentHeight, kGameMenu, kSoundItem, kVolumeStep2));
 
   if (end.signals.empty()) {
@@ -79,13 +79,7 @@ void StartWithALeakAndLeaveItRunning() {
                                     {"ASAN_OPTIONS", std::string(sanitizer_options ? sanitizer_options : "") +
                                                          ":verify_asan_link_order=0"}}});
   ASSERT_EQ(game.Error(), "");
-  GameScreen screen(MAWARIN_RESOURCES_DIR);
-  ASSERT_TRUE(harness::WaitUntil(
-      [&] {
-        screen.Show(game.X().Grab(game.Content(game.Game(), kGameContentHeight)));
-        return screen.ButtonEnabled();
-      },
-      15s));
+  ASSERT_TRUE(Ready(game)) << "the start button never became enabled";
 }
 
 // Guards the fixtures' check of a program that a test leaves running: ended by SIGTERM as a
