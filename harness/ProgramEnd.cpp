@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
+
+#include "harness/ChildProcess.h"
 
 namespace mawarin::harness {
 namespace {
@@ -59,6 +62,13 @@ std::string EndProblems(std::optional<int> wait_status, int exit_status, const s
     problems += "its output (" + output.string() + ") holds a sanitizer's report:\n" + report;
   }
   return problems;
+}
+
+bool RecordStacks(pid_t pid, const std::filesystem::path& file) {
+  ChildProcess debugger({.arguments = {"gdb", "-p", std::to_string(pid), "-batch", "-nx", "-ex", "thread apply all bt"},
+                         .output = file});
+  const std::optional<int> status = debugger.WaitForExit(std::chrono::seconds(60));
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 }  // namespace mawarin::harness

@@ -6,6 +6,8 @@
 // status (UndefinedBehaviorSanitizer's, or any report on a road whose status is already 1) and
 // a leak found after a SIGTERM are seen wherever they happen.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,5 +25,10 @@ std::string SanitizerReport(const std::string& output);
 // A program that ends through _exit (as it does when its display goes away) skips the leak check
 // that runs at exit: there only the status and the reports written before the end are seen.
 std::string EndProblems(std::optional<int> wait_status, int exit_status, const std::filesystem::path& output);
+
+// Writes the stacks of every thread of a program that still runs to `file` (gdb's backtraces),
+// for one that has not ended or not shown itself when it should have. False where they could not
+// be had.
+bool RecordStacks(pid_t pid, const std::filesystem::path& file);
 
 }  // namespace mawarin::harness

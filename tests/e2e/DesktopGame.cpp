@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "harness/ProgramEnd.h"
 #include "harness/WaitUntil.h"
 
 namespace mawarin::e2e {
@@ -73,10 +74,7 @@ void DesktopGame::RecordWhyNoWindow() {
     error_ += "; the program has ended";
     return;
   }
-  harness::ChildProcess debugger({.arguments = {"gdb", "-p", std::to_string(Program().Pid()), "-batch", "-nx", "-ex",
-                                                "thread apply all bt"},
-                                  .output = artifacts_ / "program-stacks.txt"});
-  debugger.WaitForExit(60s);
+  harness::RecordStacks(Program().Pid(), artifacts_ / "program-stacks.txt");
   error_ += "; the program still runs (its threads' stacks are in program-stacks.txt)";
 }
 

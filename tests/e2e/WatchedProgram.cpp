@@ -26,7 +26,13 @@ WatchedProgram& WatchedProgram::operator=(WatchedProgram&& other) noexcept {
 
 std::string WatchedProgram::WaitForEnd(int exit_status, std::chrono::milliseconds limit) {
   end_checked_ = true;
-  return harness::EndProblems(process_.WaitForExit(limit), exit_status, log_);
+  const std::optional<int> status = process_.WaitForExit(limit);
+  std::string problems = harness::EndProblems(status, exit_status, log_);
+  const std::filesystem::path stacks = log_.parent_path() / "program-stacks.txt";
+  if (!status && harness::RecordStacks(process_.Pid(), stacks)) {
+    problems += " (its threads' stacks are in " + stacks.string() + ")";
+  }
+  return problems;
 }
 
 void WatchedProgram::Finish() {
