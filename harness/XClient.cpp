@@ -5,6 +5,9 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
+
+#include "harness/WaitUntil.h"
 
 namespace mawarin::harness {
 namespace {
@@ -110,6 +113,23 @@ Box XClient::ClientBox(WindowId window) {
   Window child = 0;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
   return {x, y, attributes.width, attributes.height};
+}
+
+Box XClient::SettledClientBox(WindowId window) {
+  using namespace std::chrono_literals;
+  Box box = ClientBox(window);
+  auto since = std::chrono::steady_clock::now();
+  WaitUntil(
+      [&] {
+        const Box now = ClientBox(window);
+        if (now.x != box.x || now.y != box.y || now.width != box.width || now.height != box.height) {
+          box = now;
+          since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since >= 200ms;
+      },
+      5s);
+  return box;
 }
 
 Box XClient::FrameBox(WindowId window) {

@@ -47,6 +47,9 @@ class XClient {
   WmState State(WindowId window);
   // The client area in root coordinates; empty when the window is gone.
   Box ClientBox(WindowId window);
+  // The client area once the window manager has it in place: once it has stayed put for a while
+  // (openbox animates a window back from its minimised state), or as it is after a few seconds.
+  Box SettledClientBox(WindowId window);
   // The client area grown by the window manager's frame around it.
   Box FrameBox(WindowId window);
   WindowId TransientFor(WindowId window);

@@ -114,23 +114,7 @@ bool DesktopGame::Click(int x, int y) {
 
 bool DesktopGame::Key(const std::string& keys) { return tools_->Xdotool({"key", keys}); }
 
-Box DesktopGame::SettledClientBox(WindowId window) {
-  // The window manager may still be moving the window into place (openbox animates a window back
-  // from its minimised state): the box counts once it has stayed put for a while.
-  Box box = x_->ClientBox(window);
-  auto since = std::chrono::steady_clock::now();
-  harness::WaitUntil(
-      [&] {
-        const Box now = x_->ClientBox(window);
-        if (now.x != box.x || now.y != box.y || now.width != box.width || now.height != box.height) {
-          box = now;
-          since = std::chrono::steady_clock::now();
-        }
-        return std::chrono::steady_clock::now() - since >= 200ms;
-      },
-      5s);
-  return box;
-}
+Box DesktopGame::SettledClientBox(WindowId window) { return x_->SettledClientBox(window); }
 
 std::vector<std::pair<int, int>> DesktopGame::MenuTitleRuns(WindowId window, int content_height, Box& bar) {
   const Box client = SettledClientBox(window);

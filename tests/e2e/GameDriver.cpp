@@ -112,8 +112,9 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
 
   harness::XClient::WindowId window = 0;
   WaitUntil([&] { return (window = x.FindWindow("まわりん")) != 0 && x.Viewable(window); }, 30s);
-  const harness::Box client = window != 0 ? x.ClientBox(window) : harness::Box{};
-  Check(client.width == screen.Device(GameScreen::kWidth), "the main window appears at its size");
+  const harness::Box client = window != 0 ? x.SettledClientBox(window) : harness::Box{};
+  Check(client.width == screen.Device(GameScreen::kWidth),
+        "the main window appears at its size, at " + std::to_string(client.x) + "," + std::to_string(client.y));
   if (FailedChecks() > 0) return 1;
   // The menu bar lies above the content, which fills the rest of the window.
   const harness::Box content{client.x, client.Bottom() - screen.Device(GameScreen::kHeight),
@@ -123,7 +124,9 @@ int Drive(bool window_manager, bool display_dies, const std::string& program, co
     return screen;
   };
 
-  Check(WaitUntil([&] { return look().ButtonEnabled(); }, 10s), "the start button becomes enabled");
+  const bool ready = WaitUntil([&] { return look().ButtonEnabled(); }, 10s);
+  if (!ready) tools.Screenshot(artifacts / "not-ready.png");
+  Check(ready, std::string("the start button becomes enabled") + (ready ? "" : " (the screen then: not-ready.png)"));
   tools.Xdotool({"mousemove", "--sync",
                  std::to_string(content.x + screen.Device(GameScreen::kButtonLeft + GameScreen::kButtonWidth / 2)),
                  std::to_string(content.y + screen.Device(GameScreen::kButtonTop + GameScreen::kButtonHeight / 2))});

@@ -114,7 +114,7 @@ void RunFromElsewhere(const fs::path& prefix, const fs::path& artifacts) {
                         .output = artifacts / "installed-program.txt"});
   harness::XClient::WindowId window = 0;
   WaitUntil([&] { return (window = x.FindWindow("まわりん")) != 0 && x.Viewable(window); }, 30s);
-  const harness::Box client = window != 0 ? x.ClientBox(window) : harness::Box{};
+  const harness::Box client = window != 0 ? x.SettledClientBox(window) : harness::Box{};
   Check(client.width == GameScreen::kWidth, "the installed program's window appears at its size");
   if (window == 0) return;
   // The menu bar lies above the content, which fills the rest of the window.
