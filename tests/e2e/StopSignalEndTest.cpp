@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/statfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +21,7 @@
 
 #include "game/GameSettings.h"
 #include "harness/ChildProcess.h"
+#include "harness/ProgramEnd.h"
 #include "harness/TempFolder.h"
 #include "harness/VirtualDisplay.h"
 #include "harness/WaitUntil.h"
@@ -39,13 +39,6 @@ constexpr const char* kSettingsName = game_settings::kFileName;
 // What a first run saves: sound setting "1", no record, timer mode.
 constexpr const char* kFirstRunBytes = "0010001";
 constexpr const char* kDeadlineLine = "mawarin: not ended within 10 s of the stop signal; ending now\n";
-
-// The program's own status line for a wait status, for messages.
-std::string Describe(int status) {
-  if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-  return "status " + std::to_string(status);
-}
 
 // A line of /proc/<pid>/status, without its name; empty when there is none.
 std::string StatusField(pid_t pid, const std::string& name) {
@@ -66,15 +59,6 @@ bool CatchesStopSignals(pid_t pid) {
     if ((mask & (1ull << (signal - 1))) == 0) return false;
   }
   return true;
-}
-
-// Reports of the sanitizers in a program's output: a program that ended with one did not end
-// as it should, whatever its status.
-bool HasSanitizerReport(const std::string& log) {
-  for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
-    if (log.find(mark) != std::string::npos) return true;
-  }
-  return false;
 }
 
 // The game on the display with its settings in `config`, its output in `log`.
@@ -122,13 +106,10 @@ TEST(StopSignalBurst, EndsTheProgramWithStatus0AndTheSettingsSavedEveryTime) {
     const std::optional<int> status = game.WaitForExit(30s);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
     const std::string output = test::ReadBytes(log).value_or("");
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-        << Describe(*status) << " after " << sent << " signals\n"
-        << output;
+    EXPECT_EQ(harness::EndProblems(status, 0, log), "") << "after " << sent << " signals\n" << output;
     EXPECT_GT(sent, 1) << "the burst must go on while the program quits";
     EXPECT_EQ(test::ReadBytes(config / kSettingsName), kFirstRunBytes);
     EXPECT_EQ(output.find("mawarin: "), std::string::npos) << output;
-    EXPECT_FALSE(HasSanitizerReport(output)) << output;
   }
 }
 
@@ -249,12 +230,12 @@ TEST(StalledHome, AStopSignalEndsTheProgramAtTheDeadlineAndTheFileStaysWhole) {
   ASSERT_TRUE(status.has_value()) << "still running 30 s after the stop signal, waiting on "
                                   << WaitChannel(game.Pid());
   const std::string output = test::ReadBytes(log).value_or("");
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << Describe(*status) << "\n" << output;
+  // Ended through _exit at the deadline: the leak check at exit never runs there.
+  EXPECT_EQ(harness::EndProblems(status, 1, log), "") << output;
   EXPECT_GE(seconds, 9.5) << "not before the deadline";
   const std::size_t line = output.find(kDeadlineLine);
   EXPECT_NE(line, std::string::npos) << output;
   EXPECT_EQ(output.find("mawarin: ", line + 1), std::string::npos) << "one line: " << output;
-  EXPECT_FALSE(HasSanitizerReport(output)) << output;
 
   const std::optional<std::string> bytes = test::ReadBytes(backing / kSettingsName);
   EXPECT_TRUE(bytes == "00A" || bytes == "00A0001") << "torn: " << bytes.value_or("(missing)");
