@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -124,6 +125,17 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
 
 void ChildProcess::Signal(int signal) {
   if (Running()) kill(pid_, signal);
+}
+
+bool ChildProcess::Catches(int signal) {
+  if (!Running()) return false;
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    return (caught >> (signal - 1) & 1) != 0;
+  }
+  return false;
 }
 
 int ChildProcess::Wait() {

@@ -49,6 +49,8 @@ class ChildProcess {
 
   // Sends the signal and returns at once.
   void Signal(int signal);
+  // Whether the program has a handler of its own for the signal now (the kernel's SigCgt).
+  bool Catches(int signal);
 
   // Asks the program to end (SIGTERM), and kills it when it has not ended within `grace`.
   // Returns its wait status.

@@ -51,14 +51,8 @@ std::string StatusField(pid_t pid, const std::string& name) {
 
 // Whether the program has its own handlers for SIGTERM, SIGHUP and SIGINT: it runs its event
 // loop, and a stop signal now asks it to quit.
-bool CatchesStopSignals(pid_t pid) {
-  const std::string caught = StatusField(pid, "SigCgt");
-  if (caught.empty()) return false;
-  const unsigned long long mask = std::stoull(caught, nullptr, 16);
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    if ((mask & (1ull << (signal - 1))) == 0) return false;
-  }
-  return true;
+bool CatchesStopSignals(harness::ChildProcess& game) {
+  return game.Catches(SIGTERM) && game.Catches(SIGHUP) && game.Catches(SIGINT);
 }
 
 // The game on the display with its settings in `config`, its output in `log`.
@@ -92,7 +86,7 @@ TEST(StopSignalBurst, EndsTheProgramWithStatus0AndTheSettingsSavedEveryTime) {
     fs::create_directories(config);
     const fs::path log = home.Path() / "program.log";
     harness::ChildProcess game = StartGame(display, home.Path(), config, log);
-    ASSERT_TRUE(harness::WaitUntil([&] { return CatchesStopSignals(game.Pid()) || !game.Running(); }, 60s) &&
+    ASSERT_TRUE(harness::WaitUntil([&] { return CatchesStopSignals(game) || !game.Running(); }, 60s) &&
                 game.Running())
         << test::ReadBytes(log).value_or("");
 
@@ -203,7 +197,7 @@ TEST(StalledHome, AStopSignalEndsTheProgramAtTheDeadlineAndTheFileStaysWhole) {
   ASSERT_TRUE(display.Ok()) << display.Error();
   const fs::path log = home.Path() / "program.log";
   harness::ChildProcess game = StartGame(display, home.Path(), config, log);
-  ASSERT_TRUE(harness::WaitUntil([&] { return CatchesStopSignals(game.Pid()) || !game.Running(); }, 60s) &&
+  ASSERT_TRUE(harness::WaitUntil([&] { return CatchesStopSignals(game) || !game.Running(); }, 60s) &&
               game.Running())
       << test::ReadBytes(log).value_or("");
 

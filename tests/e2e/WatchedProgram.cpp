@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "harness/ProgramEnd.h"
+#include "harness/WaitUntil.h"
 
 namespace mawarin::e2e {
 
@@ -38,7 +39,9 @@ std::string WatchedProgram::WaitForEnd(int exit_status, std::chrono::millisecond
 void WatchedProgram::Finish() {
   if (!end_checked_ && process_.Pid() != 0) {
     const bool running = process_.Running();
-    // The program's own deadline after a stop signal is 10 s; a save under load may take some.
+    // As a logout ends it: once it is up far enough to take the signal as a request to quit (a
+    // test may be done with it before its event loop runs).
+    harness::WaitUntil([&] { return process_.Catches(SIGTERM) || !process_.Running(); }, 30s);
     process_.Signal(SIGTERM);
     const std::string problems = WaitForEnd(0, 30s);
     if (!problems.empty()) {
