@@ -107,33 +107,35 @@ std::optional<Box> FindFrame(const harness::ScreenImage& screen, const WindowLoo
   return best;
 }
 
-// The box around the pixels of `now` that differ from `before`, leaving out whatever lies above
-// `from_y`: an open menu, which has no frame of its own.
-std::optional<Box> Changed(const harness::ScreenImage& before, const harness::ScreenImage& now, int from_y = 0) {
-  const Box& area = now.Area();
-  std::optional<Box> box;
-  for (int y = std::max(0, from_y - area.y); y < now.Height(); ++y) {
-    for (int x = 0; x < now.Width(); ++x) {
-      if (now.At(x, y).Near(before.At(x, y), 2)) continue;
-      if (!box) {
-        box = Box{x, y, 1, 1};
+// An open menu as Qt draws it there: white, inside a border of one grey pixel, its top along the
+// foot of the menu bar under its title.
+constexpr harness::Rgb kMenuBorder{149, 149, 149};
+constexpr harness::Rgb kMenuGround{255, 255, 255};
+constexpr int kSmallestMenu = 24;
+
+// The open menu whose top left corner lies in `corner_area` of the screen, border included.
+std::optional<Box> FindMenu(const harness::ScreenImage& screen, const Box& corner_area) {
+  const Box& area = screen.Area();
+  auto border = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < screen.Width() && y < screen.Height() && screen.At(x, y).Near(kMenuBorder, 3);
+  };
+  for (int y = corner_area.y - area.y; y < corner_area.Bottom() - area.y; ++y) {
+    for (int x = corner_area.x - area.x; x < corner_area.Right() - area.x; ++x) {
+      if (!border(x, y) || !border(x + 1, y) || !border(x, y + 1) || x + 1 >= screen.Width() ||
+          y + 1 >= screen.Height() || !screen.At(x + 1, y + 1).Near(kMenuGround, 2)) {
         continue;
       }
-      const int right = std::max(box->Right(), x + 1);
-      box->x = std::min(box->x, x);
-      box->width = right - box->x;
-      box->height = y + 1 - box->y;
+      // Down the left border, then along the bottom one: the pointer, left on the title, lies
+      // over the menu's top.
+      int bottom = y;
+      while (border(x, bottom + 1)) ++bottom;
+      int right = x;
+      while (border(right + 1, bottom)) ++right;
+      if (right - x < kSmallestMenu || bottom - y < kSmallestMenu || !border(right, bottom - 1)) continue;
+      return Box{area.x + x, area.y + y, right - x + 1, bottom - y + 1};
     }
   }
-  if (box) {
-    box->x += area.x;
-    box->y += area.y;
-  }
-  return box;
-}
-
-bool SameBox(const Box& a, const Box& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -226,30 +228,19 @@ bool WaylandGame::ChooseMenuItem(const Box& frame, const Box& content, int menu,
   const Box bar{content.x, frame.y + kTitleBarHeight, content.width, content.y - frame.y - kTitleBarHeight};
   const std::vector<std::pair<int, int>> titles = DesktopGame::TitleRuns(x_->Grab(bar), 8);
   if (static_cast<int>(titles.size()) <= menu) return false;
-  // The compositor draws the pointer into its output: it is on the title before the screen is read.
   const auto [title_begin, title_end] = titles[static_cast<std::size_t>(menu)];
-  const std::string x = std::to_string((title_begin + title_end) / 2);
-  if (!tools_->Xdotool({"mousemove", x, std::to_string(bar.y + bar.height / 2)})) return false;
-  harness::ScreenImage before;
-  harness::WaitUntil(
-      [&] {
-        harness::ScreenImage now = GrabOutput();
-        const bool steady = !before.Empty() && !Changed(before, now);
-        before = std::move(now);
-        return steady;
-      },
-      2s);
+  // The pointer on the title first, and the bar drawn for it, before the press.
+  if (!tools_->Xdotool({"mousemove", std::to_string((title_begin + title_end) / 2),
+                        std::to_string(bar.y + bar.height / 2)})) {
+    return false;
+  }
+  DesktopGame::SteadyGrab(*x_, bar);
   if (!tools_->Xdotool({"click", "1"})) return false;
-  // The menu drops below the bar: what changes there, once it stays put.
+  // The menu drops from the foot of the bar under its title. Found by its own look: the rest of
+  // the window may be drawn anew meanwhile (it loses the keyboard to the menu).
+  const Box corner_area{title_begin - 3 * kSmallestMenu, bar.Bottom() - 4, title_end - title_begin + 3 * kSmallestMenu, 8};
   std::optional<Box> popup;
-  std::optional<Box> last;
-  harness::WaitUntil(
-      [&] {
-        last = popup;
-        popup = Changed(before, GrabOutput(), bar.Bottom());
-        return popup && last && SameBox(*popup, *last);
-      },
-      5s);
+  harness::WaitUntil([&] { return (popup = FindMenu(GrabOutput(), corner_area)).has_value(); }, 5s);
   if (!popup) return false;
   const std::vector<DesktopGame::MenuItemShown> items = DesktopGame::ItemsShown(DesktopGame::SteadyGrab(*x_, *popup));
   if (static_cast<int>(items.size()) <= item) {
