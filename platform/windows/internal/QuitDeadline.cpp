@@ -27,10 +27,10 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_al
               std::atomic<bool>::is_always_lock_free && std::atomic<long long>::is_always_lock_free);
 
 void SetTimer(int timer, long long ns) {
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-  spec.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-  ::timerfd_settime(timer, 0, &spec, nullptr);
+  itimerspec countdown{};
+  countdown.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+  countdown.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  ::timerfd_settime(timer, 0, &countdown, nullptr);
 }
 
 void Watch(int timer) {
@@ -89,9 +89,9 @@ void QuitDeadline::Cancel() {
 }
 
 bool QuitDeadline::Running() {
-  itimerspec spec{};
-  if (g_owner != ::getpid() || ::timerfd_gettime(g_timer, &spec) != 0) return false;
-  return spec.it_value.tv_sec != 0 || spec.it_value.tv_nsec != 0;
+  itimerspec left{};
+  if (g_owner != ::getpid() || ::timerfd_gettime(g_timer, &left) != 0) return false;
+  return left.it_value.tv_sec != 0 || left.it_value.tv_nsec != 0;
 }
 
 void QuitDeadline::SetLength(std::chrono::milliseconds length) {
