@@ -6,7 +6,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 
 #include "game/GameSettings.h"
 #include "harness/ChildProcess.h"
+#include "harness/ProgramEnd.h"
 #include "harness/TempFolder.h"
 #include "kit/ApplPreferences.h"
 #include "tests/support/ChildRun.h"
@@ -816,7 +816,7 @@ TEST(PrefsConcurrentSaves, TwoCopiesOnAnUnreadableFileKeepItAsideOnce) {
     ::close(copy.release);
     const int status = copy.process.Wait();
     const std::string output = ReadBytes(copy.output).value_or("");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(harness::EndProblems(status, 0, copy.output), "") << output;
     told.push_back(output);
   }
   const std::string kept = (config / (std::string(kName) + ".unreadable")).string();
@@ -865,9 +865,9 @@ TEST(PrefsConcurrentSaves, ManyCopiesQuittingAtOnceAllSaveWhole) {
   ::close(release[1]);
 
   for (int i = 0; i < kCopies; ++i) {
-    const int status = copies[static_cast<std::size_t>(i)].Wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "copy " << i << ": " << ReadBytes(outputs / std::to_string(i)).value_or("");
+    const fs::path output = outputs / std::to_string(i);
+    EXPECT_EQ(harness::EndProblems(copies[static_cast<std::size_t>(i)].Wait(), 0, output), "")
+        << "copy " << i << ": " << ReadBytes(output).value_or("");
   }
   const std::optional<std::string> bytes = ReadBytes(config / kName);
   ASSERT_TRUE(bytes);
